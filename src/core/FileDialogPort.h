@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace core {
+
+struct FileDialogRequest {
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    QString title;
+    QString directory;     // initial folder
+    QString fileName;      // initial file name
+    QString filter;        // Qt filter text, e.g. "JPEG (*.jpg);;Bitmap (*.bmp)"
+    int filterIndex = 0;   // zero-based index of the preselected filter
+    QString defaultSuffix; // added when the user typed no extension (without the dot)
+    bool confirmOverwrite = true;
+};
+
+// Every file dialog of the program goes through this port, so tests can answer them.
+class FileDialogPort {
+public:
+    virtual ~FileDialogPort() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> run(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+FileDialogPort& fileDialogPort();
+// Installs `port` (not owned); nullptr restores the Qt file dialog.
+void setFileDialogPort(FileDialogPort* port);
+
+} // namespace core

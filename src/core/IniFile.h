@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+// An INI file with the semantics of the classic Windows profile API wrapper: sections and keys
+// matched without regard to case, values are text, a missing file/section/key yields the default,
+// writing creates file and section as needed and leaves every other line as it was.
+// The file is in code page 949; every call opens, works and closes it (nothing is cached).
+class IniFile {
+public:
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Returns false when the file could not be written.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+
+    const QString& fileName() const { return path_; }
+
+private:
+    QString path_;
+};
+
+} // namespace core

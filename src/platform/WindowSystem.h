@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QtGlobal>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// Questions about the windows of the whole desktop, and hiding this program from it.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // Rectangle of the active top-level window including its window-manager frame,
+    // in screen coordinates; nothing when no window is active.
+    virtual std::optional<QRect> activeWindowFrame() = 0;
+
+    // Rectangle (screen coordinates) of the innermost viewable window under a screen point;
+    // nothing when only the root window is there.
+    virtual std::optional<QRect> windowRectAt(QPoint screenPos) = 0;
+
+    // Current pointer position in screen coordinates.
+    virtual QPoint pointerPos() = 0;
+
+    // Hides every visible top-level window of this program and returns once the X server has
+    // unmapped them and the windows beneath had time to repaint. Returns the hidden windows.
+    virtual QList<QWidget*> hideApplication() = 0;
+
+    // Shows the windows again in the state they had; the first one is raised and activated.
+    virtual void restoreApplication(const QList<QWidget*>& windows) = 0;
+};
+
+} // namespace platform

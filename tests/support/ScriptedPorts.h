@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/FileDialogPort.h"
+#include "core/MessagePort.h"
+
+#include <QList>
+#include <QQueue>
+
+// Answers the program's modal questions from a script and records what was asked.
+// Installed for the lifetime of the object. A question without a scripted answer fails the test
+// and is answered with Cancel (or No / Ok where Cancel is not offered).
+class ScriptedMessages : public core::MessagePort {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    void answer(core::Answer a) { answers_.enqueue(a); }
+    core::Answer show(QWidget* parent, const core::MessageRequest& request) override;
+
+    QList<core::MessageRequest> asked;
+    QStringList texts() const;
+
+private:
+    QQueue<core::Answer> answers_;
+};
+
+class ScriptedFileDialogs : public core::FileDialogPort {
+public:
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs() override;
+
+    // Next dialog returns `path`; an empty optional answers Cancel.
+    void answer(std::optional<QString> path) { answers_.enqueue(path); }
+    std::optional<QString> run(QWidget* parent, const core::FileDialogRequest& request) override;
+
+    QList<core::FileDialogRequest> asked;
+
+private:
+    QQueue<std::optional<QString>> answers_;
+};
