@@ -11,13 +11,15 @@ class AppPaths {
 public:
     // Decides AppDir from the command line and the executable's location. Call once at start.
     static void initialize(const QStringList& arguments);
+    // The same with the executable's folder given (initialize() passes applicationDirPath()).
+    static void initialize(const QStringList& arguments, const QString& executableDir);
     // For tests: use `dir` as AppDir.
     static void setAppDir(const QString& dir);
 
-    static QString appDir();             // no trailing separator
-    static QString dataDir();            // appDir() + "/Data"
-    static QString captureImageFolder(); // appDir() + "/개별저장/캡쳐이미지"
-    static QString captureTextFolder();  // appDir() + "/개별저장/캡쳐텍스트"
+    static QString appDir();                      // no trailing separator
+    static QString dataDir();                     // appDir() + "/Data"
+    static QString captureImageFolder();          // appDir() + "/개별저장/캡쳐이미지"
+    static QString captureTextFolder();           // appDir() + "/개별저장/캡쳐텍스트"
     static QString path(const QString& relative); // appDir() + "/" + relative
 };
 

@@ -1,0 +1,51 @@
+#include "core/FileDialogPort.h"
+
+#include <QFileDialog>
+
+namespace core {
+
+namespace {
+
+class QtFileDialogPort : public FileDialogPort {
+public:
+    std::optional<QString> run(QWidget* parent, const FileDialogRequest& request) override {
+        QFileDialog dialog(parent, request.title, request.directory);
+        const bool save = request.mode == FileDialogRequest::Mode::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        if (!request.filter.isEmpty()) {
+            const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+            dialog.setNameFilters(filters);
+            if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+                dialog.selectNameFilter(filters.at(request.filterIndex));
+        }
+        QString suffix = request.defaultSuffix;
+        if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+        if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+        return chosen.first();
+    }
+};
+
+QtFileDialogPort& qtFileDialogPort() {
+    static QtFileDialogPort port;
+    return port;
+}
+
+FileDialogPort* installedPort = nullptr;
+
+} // namespace
+
+FileDialogPort& fileDialogPort() {
+    return installedPort ? *installedPort : qtFileDialogPort();
+}
+
+void setFileDialogPort(FileDialogPort* port) {
+    installedPort = port;
+}
+
+} // namespace core

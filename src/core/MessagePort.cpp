@@ -1,0 +1,98 @@
+#include "core/MessagePort.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace core {
+
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The first button is the default, as in the classic message box.
+QMessageBox::StandardButton defaultButton(Buttons buttons) {
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? QMessageBox::Ok : QMessageBox::Yes;
+}
+
+// What closing the box with Esc or the title bar answers.
+Answer dismissAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+class QtMessagePort : public MessagePort {
+public:
+    Answer show(QWidget* parent, const MessageRequest& request) override {
+        QString title = request.title;
+        if (title.isEmpty()) title = QApplication::applicationDisplayName();
+        QMessageBox box(qtIcon(request.icon), title, request.text, qtButtons(request.buttons), parent);
+        box.setDefaultButton(defaultButton(request.buttons));
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        switch (clicked) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return dismissAnswer(request.buttons);
+        }
+    }
+};
+
+QtMessagePort& qtMessagePort() {
+    static QtMessagePort port;
+    return port;
+}
+
+MessagePort* installedPort = nullptr;
+
+} // namespace
+
+MessagePort& messagePort() {
+    return installedPort ? *installedPort : qtMessagePort();
+}
+
+void setMessagePort(MessagePort* port) {
+    installedPort = port;
+}
+
+} // namespace core
