@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
-ScriptedMessages::ScriptedMessages() { core::setMessagePort(this); }
-ScriptedMessages::~ScriptedMessages() { core::setMessagePort(nullptr); }
+ScriptedMessages::ScriptedMessages() {
+    core::setMessagePort(this);
+}
+ScriptedMessages::~ScriptedMessages() {
+    core::setMessagePort(nullptr);
+}
 
 core::Answer ScriptedMessages::show(QWidget*, const core::MessageRequest& request) {
     asked.append(request);
-    if (!answers_.isEmpty())
-        return answers_.dequeue();
+    if (!answers_.isEmpty()) return answers_.dequeue();
     ADD_FAILURE() << "unexpected message: " << request.text.toStdString();
     switch (request.buttons) {
-    case core::Buttons::Ok: return core::Answer::Ok;
-    case core::Buttons::YesNo: return core::Answer::No;
-    default: return core::Answer::Cancel;
+    case core::Buttons::Ok:
+        return core::Answer::Ok;
+    case core::Buttons::YesNo:
+        return core::Answer::No;
+    default:
+        return core::Answer::Cancel;
     }
 }
 
@@ -24,13 +30,16 @@ QStringList ScriptedMessages::texts() const {
     return out;
 }
 
-ScriptedFileDialogs::ScriptedFileDialogs() { core::setFileDialogPort(this); }
-ScriptedFileDialogs::~ScriptedFileDialogs() { core::setFileDialogPort(nullptr); }
+ScriptedFileDialogs::ScriptedFileDialogs() {
+    core::setFileDialogPort(this);
+}
+ScriptedFileDialogs::~ScriptedFileDialogs() {
+    core::setFileDialogPort(nullptr);
+}
 
 std::optional<QString> ScriptedFileDialogs::run(QWidget*, const core::FileDialogRequest& request) {
     asked.append(request);
-    if (!answers_.isEmpty())
-        return answers_.dequeue();
+    if (!answers_.isEmpty()) return answers_.dequeue();
     ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
     return std::nullopt;
 }
