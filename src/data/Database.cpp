@@ -1,0 +1,245 @@
+#include "data/Database.h"
+
+#include "core/AppPaths.h"
+#include "data/Schema.h"
+#include "data/SqlSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace data {
+
+// One named Qt connection, removed from Qt's registry when this object goes.
+class Connection {
+public:
+    explicit Connection(const QString& path)
+        : name_(nextName()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::kBusyTimeoutMs));
+        opened_ = db.open();
+        error_ = db.lastError();
+    }
+    ~Connection() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool opened() const { return opened_; }
+    const QSqlError& error() const { return error_; }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    static QString nextName() {
+        static std::atomic<quint64> counter{0};
+        return QStringLiteral("pixora.data.%1").arg(++counter);
+    }
+
+    QString name_;
+    bool opened_ = false;
+    QSqlError error_;
+};
+
+namespace {
+
+// Looks at the file header before SQLite does, so foreign or cut-off files are refused without the
+// library ever touching them.
+Result checkHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return detail::failed(path, file.errorString());
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    if (size == 0) return detail::damaged(path, QStringLiteral("빈 파일입니다"));
+    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return detail::damaged(path, QStringLiteral("자료 파일의 형식이 아닙니다"));
+    const int raw = (static_cast<uchar>(header[16]) << 8) | static_cast<uchar>(header[17]);
+    const qint64 pageSize = raw == 1 ? 65536 : raw;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return detail::damaged(path, QStringLiteral("머리 부분이 손상되었습니다"));
+    if (size % pageSize != 0) return detail::damaged(path, QStringLiteral("파일의 일부가 잘려 나갔습니다"));
+    return Result::success();
+}
+
+// Runs an integrity pragma; Ok when its only answer is "ok".
+Result checkPages(const QSqlDatabase& db, const QString& path, const QString& pragma) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(pragma)) return detail::fromSqlError(query.lastError(), Table::Logic, path);
+    QStringList faults;
+    while (query.next() && faults.size() < 3) {
+        const QString line = query.value(0).toString().simplified();
+        if (line != QLatin1String("ok")) faults << line;
+    }
+    return faults.isEmpty() ? Result::success() : detail::damaged(path, faults.join("; "));
+}
+
+} // namespace
+
+const QString Database::kFileName = QStringLiteral("Pixora.db");
+
+QString Database::defaultPath() {
+    return core::AppPaths::dataDir() + '/' + kFileName;
+}
+
+Database::Database(QString path)
+    : path_(std::move(path)) {}
+
+Database::~Database() {
+    close();
+}
+
+Result Database::open() {
+    if (open_) return Result::success();
+    if (!QFileInfo::exists(path_)) {
+        const QString folder = QFileInfo(path_).absolutePath();
+        if (!QDir().mkpath(folder))
+            return detail::failed(path_, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
+        if (Result created = createFile(); !created.ok()) return created;
+    }
+    if (Result header = checkHeader(path_); !header.ok()) return header;
+
+    auto connection = std::make_unique<Connection>(path_);
+    if (!connection->opened()) return detail::failed(path_, connection->error().text());
+    const QSqlDatabase db = connection->db();
+    if (Result shape = schema::checkShape(db, path_); !shape.ok()) return shape;
+    if (Result pages = checkPages(db, path_, QStringLiteral("PRAGMA quick_check")); !pages.ok()) return pages;
+
+    // Only now that the file is known to be ours may anything be written to it. Write-ahead logging
+    // lets another copy keep reading while this one edits; a refusal (another copy has it open in
+    // the old mode) just leaves the journal mode as it is.
+    QSqlQuery setup(db);
+    setup.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    setup.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    setup.finish();
+
+    connection_ = std::move(connection);
+    open_ = true;
+    return Result::success();
+}
+
+// Builds the new database under a temporary name and moves it into place only when complete, so a
+// crash never leaves a half-made file and two copies starting together never overwrite each other.
+Result Database::createFile() {
+    const QString temporary = path_ + QStringLiteral(".creating-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    Result built = Result::success();
+    {
+        Connection connection(temporary);
+        if (!connection.opened()) {
+            built = detail::failed(path_, connection.error().text());
+        } else {
+            QSqlQuery query(connection.db());
+            QStringList statements{QStringLiteral("BEGIN")};
+            statements << schema::createStatements() << QStringLiteral("COMMIT")
+                       << QStringLiteral("PRAGMA journal_mode = WAL");
+            for (const QString& statement : statements) {
+                if (!query.exec(statement)) {
+                    built = detail::failed(path_, query.lastError().text());
+                    break;
+                }
+            }
+        }
+    }
+    if (!built.ok()) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temporary + QLatin1String(suffix));
+        return built;
+    }
+    if (!QFile::rename(temporary, path_)) {
+        QFile::remove(temporary);
+        if (!QFileInfo::exists(path_)) // another copy may have won the race; its file is used
+            return detail::failed(path_, QStringLiteral("새 자료 파일을 만들 수 없습니다"));
+    }
+    return Result::success();
+}
+
+void Database::close() {
+    cancel();
+    connection_.reset();
+    open_ = false;
+}
+
+Result Database::closeAndRepair() {
+    close();
+    return checkIntegrity(path_);
+}
+
+Result Database::checkIntegrity(const QString& path) {
+    if (Result header = checkHeader(path); !header.ok()) return header;
+    Connection connection(path);
+    if (!connection.opened()) return detail::failed(path, connection.error().text());
+    return checkPages(connection.db(), path, QStringLiteral("PRAGMA integrity_check"));
+}
+
+Result Database::beginEdit(Table table) {
+    if (!open_) return detail::notOpen();
+    if (inEdit_) return Result::success();
+    QSqlQuery query(connection_->db());
+    // IMMEDIATE takes the write lock now, so a refusal comes at the start of an edit, as a record lock
+    // would, and never halfway through its statements.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return detail::fromSqlError(query.lastError(), table, path_);
+    inEdit_ = true;
+    editTable_ = table;
+    return Result::success();
+}
+
+Result Database::post() {
+    if (!inEdit_) return Result::success();
+    QSqlQuery query(connection_->db());
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const Result result = detail::fromSqlError(query.lastError(), editTable_, path_);
+        cancel();
+        return result;
+    }
+    inEdit_ = false;
+    return Result::success();
+}
+
+void Database::cancel() {
+    if (!inEdit_) return;
+    QSqlQuery query(connection_->db());
+    query.exec(QStringLiteral("ROLLBACK"));
+    inEdit_ = false;
+}
+
+Result Database::exec(QSqlQuery& query, Table table, const QString& sql, const QVariantList& values) const {
+    if (!open_) return detail::notOpen();
+    query = QSqlQuery(connection_->db());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) return detail::fromSqlError(query.lastError(), table, path_);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) return detail::fromSqlError(query.lastError(), table, path_);
+    return Result::success();
+}
+
+Result Database::write(Table table, const std::function<Result()>& work) {
+    const bool ownEdit = !inEdit_;
+    if (ownEdit) {
+        if (Result begun = beginEdit(table); !begun.ok()) return begun;
+    }
+    Result result = work();
+    if (!ownEdit) return result;
+    if (!result.ok()) {
+        cancel();
+        return result;
+    }
+    return post();
+}
+
+QSqlDatabase Database::connection() const {
+    return connection_ ? connection_->db() : QSqlDatabase();
+}
+
+} // namespace data

@@ -1,0 +1,26 @@
+#pragma once
+
+// Access to the first row of the tables that hold a single record (`Logic`, `Mast`, `MsgUsr`);
+// for use inside src/data only.
+
+#include "data/Database.h"
+
+#include <QVariant>
+
+#include <initializer_list>
+
+namespace data::detail {
+
+struct FieldValue {
+    const char* field;
+    QVariant value;
+};
+
+// SELECT of `fields` from the first row of `table` (by insertion order).
+QString firstRowSelect(Table table, std::initializer_list<const char*> fields);
+
+// Edit the first row of `table` (a new row when the table is empty), set `values`, post. Joins the
+// caller's edit when there is one. Texts wider than their field are refused before anything is written.
+Result storeInFirstRow(Database& db, Table table, std::initializer_list<FieldValue> values);
+
+} // namespace data::detail
