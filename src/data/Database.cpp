@@ -17,11 +17,15 @@ namespace data {
 // One named Qt connection, removed from Qt's registry when this object goes.
 class Connection {
 public:
-    explicit Connection(const QString& path)
+    enum class Mode { ReadWrite, ReadOnly };
+
+    explicit Connection(const QString& path, Mode mode = Mode::ReadWrite)
         : name_(nextName()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::kBusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::kBusyTimeoutMs);
+        if (mode == Mode::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         opened_ = db.open();
         error_ = db.lastError();
     }
@@ -53,21 +57,36 @@ private:
 namespace {
 
 // Looks at the file header before SQLite does, so foreign or cut-off files are refused without the
-// library ever touching them.
-Result checkHeader(const QString& path) {
+// library ever touching them. The value is the application id the header carries.
+Outcome<quint32> checkHeader(const QString& path) {
+    using Header = Outcome<quint32>;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return detail::failed(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return Header::failure(detail::failed(path, file.errorString()));
     const qint64 size = file.size();
     const QByteArray header = file.read(100);
-    if (size == 0) return detail::damaged(path, QStringLiteral("빈 파일입니다"));
+    if (size == 0) return Header::failure(detail::damaged(path, QStringLiteral("빈 파일입니다")));
     if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return detail::damaged(path, QStringLiteral("자료 파일의 형식이 아닙니다"));
-    const int raw = (static_cast<uchar>(header[16]) << 8) | static_cast<uchar>(header[17]);
+        return Header::failure(detail::damaged(path, QStringLiteral("자료 파일의 형식이 아닙니다")));
+    const auto bigEndian = [&](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | static_cast<uchar>(header[at + i]);
+        return value;
+    };
+    const quint32 raw = bigEndian(16, 2);
     const qint64 pageSize = raw == 1 ? 65536 : raw;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
-        return detail::damaged(path, QStringLiteral("머리 부분이 손상되었습니다"));
-    if (size % pageSize != 0) return detail::damaged(path, QStringLiteral("파일의 일부가 잘려 나갔습니다"));
-    return Result::success();
+        return Header::failure(detail::damaged(path, QStringLiteral("머리 부분이 손상되었습니다")));
+    if (size % pageSize != 0)
+        return Header::failure(detail::damaged(path, QStringLiteral("파일의 일부가 잘려 나갔습니다")));
+    return {Result::success(), bigEndian(68, 4)};
+}
+
+// A write-ahead log or rollback journal beside the file: changes that a writable connection would
+// fold into the file, even one that only reads.
+bool hasSideFiles(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("-wal")) ||
+           QFileInfo::exists(path + QStringLiteral("-journal"));
 }
 
 // Runs an integrity pragma; Ok when its only answer is "ok".
@@ -81,6 +100,12 @@ Result checkPages(const QSqlDatabase& db, const QString& path, const QString& pr
         if (line != QLatin1String("ok")) faults << line;
     }
     return faults.isEmpty() ? Result::success() : detail::damaged(path, faults.join("; "));
+}
+
+// Ours, readable and undamaged; reads only.
+Result validate(const QSqlDatabase& db, const QString& path) {
+    if (Result shape = schema::checkShape(db, path); !shape.ok()) return shape;
+    return checkPages(db, path, QStringLiteral("PRAGMA quick_check"));
 }
 
 } // namespace
@@ -106,13 +131,25 @@ Result Database::open() {
             return detail::failed(path_, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
         if (Result created = createFile(); !created.ok()) return created;
     }
-    if (Result header = checkHeader(path_); !header.ok()) return header;
+    const Outcome<quint32> header = checkHeader(path_);
+    if (!header.ok()) return header.result;
+
+    if (hasSideFiles(path_)) {
+        // Decide on a read-only connection first, so a file that turns out not to be ours keeps its log.
+        // Only a journal of our own file that needs rolling back (which a read-only connection cannot
+        // do) lets the writable connection go ahead and recover it.
+        Connection probe(path_, Connection::Mode::ReadOnly);
+        const Result looked =
+            probe.opened() ? validate(probe.db(), path_) : detail::failed(path_, probe.error().text());
+        const bool ownFileToRecover =
+            looked.status == Status::Failed && header.value == quint32(schema::kApplicationId);
+        if (!looked.ok() && !ownFileToRecover) return looked;
+    }
 
     auto connection = std::make_unique<Connection>(path_);
     if (!connection->opened()) return detail::failed(path_, connection->error().text());
     const QSqlDatabase db = connection->db();
-    if (Result shape = schema::checkShape(db, path_); !shape.ok()) return shape;
-    if (Result pages = checkPages(db, path_, QStringLiteral("PRAGMA quick_check")); !pages.ok()) return pages;
+    if (Result valid = validate(db, path_); !valid.ok()) return valid;
 
     // Only now that the file is known to be ours may anything be written to it. Write-ahead logging
     // lets another copy keep reading while this one edits; a refusal (another copy has it open in
@@ -175,7 +212,7 @@ Result Database::closeAndRepair() {
 }
 
 Result Database::checkIntegrity(const QString& path) {
-    if (Result header = checkHeader(path); !header.ok()) return header;
+    if (const Outcome<quint32> header = checkHeader(path); !header.ok()) return header.result;
     Connection connection(path);
     if (!connection.opened()) return detail::failed(path, connection.error().text());
     return checkPages(connection.db(), path, QStringLiteral("PRAGMA integrity_check"));

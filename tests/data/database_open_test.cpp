@@ -1,12 +1,18 @@
 // Opening the database: creation on first start, and refusal of files that are not ours, which must
 // stay byte for byte as they were.
 #include "DataTestSupport.h"
+#include "TempAppDir.h"
+#include "data/AddressTables.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
 #include "data/Schema.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using data::Database;
@@ -188,6 +194,68 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+namespace {
+
+// Copies the database at `source` together with its -wal file while `statements` keep their changes
+// in the log only: the state a crash leaves behind.
+void copyWithPendingLog(const QString& source, const QStringList& statements, const QString& target) {
+    QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "pending-log");
+    raw.setDatabaseName(source);
+    ASSERT_TRUE(raw.open());
+    {
+        QSqlQuery query(raw);
+        for (const QString& sql :
+             QStringList{"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0"} + statements)
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+    writeBytes(target, fileBytes(source));
+    writeBytes(target + "-wal", fileBytes(source + "-wal"));
+    raw.close();
+    raw = QSqlDatabase();
+    QSqlDatabase::removeDatabase("pending-log");
+    ASSERT_FALSE(fileBytes(target + "-wal").isEmpty());
+}
+
+} // namespace
+
+TEST(DatabaseOpen, LogOfAForeignDatabaseIsNotFoldedInButOursIsRecovered) {
+    // Another program's database caught mid-use: merely looking at it must not fold its log into it.
+    TempDataDir dir;
+    QTemporaryDir elsewhere;
+    copyWithPendingLog(elsewhere.path() + "/other.db",
+                       {"CREATE TABLE Photos (Id INTEGER PRIMARY KEY, Title TEXT)",
+                        "INSERT INTO Photos (Title) VALUES ('in the log only')"},
+                       dir.dbPath());
+    const QByteArray mainBefore = fileBytes(dir.dbPath());
+    const QByteArray logBefore = fileBytes(dir.dbPath() + "-wal");
+    {
+        Database db(dir.dbPath());
+        EXPECT_EQ(db.open().status, Status::UnknownShape);
+    }
+    EXPECT_EQ(fileBytes(dir.dbPath()), mainBefore);
+    EXPECT_EQ(fileBytes(dir.dbPath() + "-wal"), logBefore);
+
+    // Our own file left by a crash: the posted row that only reached the log is there after opening.
+    TempDataDir ours;
+    const QString source = elsewhere.path() + "/Pixora.db";
+    ASSERT_TRUE(Database(source).open().ok());
+    copyWithPendingLog(source, {"INSERT INTO Member (Name, Mast) VALUES ('로그에만', 1)"}, ours.dbPath());
+    Database db(ours.dbPath());
+    ASSERT_TRUE(db.open().ok());
+    const auto rows = data::MemberTable::list(db);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows.value.size(), 1);
+    EXPECT_EQ(rows.value[0].name, "로그에만");
+}
+
+TEST(DatabaseOpen, DefaultPathIsInDataDir) {
+    TempAppDir app;
+    EXPECT_EQ(Database::defaultPath(), app.path() + "/Data/Pixora.db");
+    Database db(Database::defaultPath());
+    EXPECT_TRUE(db.open().ok());
+    EXPECT_TRUE(QFileInfo::exists(app.file("Data/Pixora.db")));
+}
 
 TEST(DatabaseOpen, FolderThatCannotBeMadeIsAFailure) {
     TempDataDir dir;
