@@ -275,6 +275,10 @@ Result Database::write(Table table, const std::function<Result()>& work) {
     return post();
 }
 
+Result Database::errorResult(const QSqlError& error, Table table) const {
+    return detail::fromSqlError(error, table, path_);
+}
+
 QSqlDatabase Database::connection() const {
     return connection_ ? connection_->db() : QSqlDatabase();
 }

@@ -3,6 +3,7 @@
 #include "data/DataResult.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -26,7 +27,10 @@ class Connection;
 // "in use elsewhere" message; they wait at most kBusyTimeoutMs and are never retried. Reads are not
 // blocked by an edit elsewhere; they see the last posted state.
 //
-// Each Database has a connection of its own; use it from the thread that opened it.
+// Each Database has a connection of its own, and locking is per connection: a second Database on the
+// same file in the same process counts as another copy. The program should therefore keep one
+// Database for all its tables and share it (the option table, the address book and the MMS window).
+// Use it from the thread that opened it.
 class Database {
 public:
     static const QString kFileName;            // "Pixora.db"
@@ -74,8 +78,12 @@ public:
     // succeeds and cancelled when it fails.
     Result write(Table table, const std::function<Result()>& work);
 
-    // The connection, for Qt's table models. Do not keep copies past close().
+    // The connection, for Qt's table models. Do not keep copies past close(). A model that writes
+    // outside beginEdit()/post() should turn its lastError() into a Result with errorResult().
     QSqlDatabase connection() const;
+    // The Result for a driver error on `table`: busy or locked becomes InUseElsewhere with the table's
+    // message, a corrupt file Damaged, anything else Failed.
+    Result errorResult(const QSqlError& error, Table table) const;
 
 private:
     Result createFile();

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlTableModel>
 #include <gtest/gtest.h>
 
 using data::Database;
@@ -97,6 +98,17 @@ TEST_F(InUse, WritesAreRefusedWhileTheOtherCopyEditsAndNothingIsLost) {
          data::kInUseMessagingMessage},
         {"template", [&] { return data::MsgMmsTable::append(db, "문자").result; },
          data::kInUseMessagingMessage},
+        {"grid model writing on its own",
+         [&] {
+             QSqlTableModel model(nullptr, db.connection());
+             model.setTable("Member");
+             model.setEditStrategy(QSqlTableModel::OnManualSubmit);
+             model.select();
+             model.setData(model.index(0, model.fieldIndex("Name")), "고침");
+             return model.submitAll() ? data::Result::success()
+                                      : db.errorResult(model.lastError(), data::Table::Member);
+         },
+         data::kInUseAddressBookMessage},
     };
     for (const Attempt& attempt : attempts) {
         QElapsedTimer timer;
