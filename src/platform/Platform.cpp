@@ -1,0 +1,71 @@
+#include "platform/Platform.h"
+
+#include "platform/NullPlatform.h"
+#include "platform/X11ScreenGrabber.h"
+#include "platform/X11WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+bool onX11() {
+    return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+struct Implementations {
+    std::unique_ptr<ScreenGrabber> grabber;
+    std::unique_ptr<WindowSystem> windows;
+};
+
+Implementations& implementations() {
+    static Implementations instances;
+    return instances;
+}
+
+bool dropRegistered = false;
+
+// The implementations hold on to Qt's X connection; they go with the application that owns it,
+// while that connection is still open, and a later application gets fresh ones.
+void dropImplementations() {
+    implementations() = {};
+    dropRegistered = false;
+}
+
+void registerDrop() {
+    if (!dropRegistered && QCoreApplication::instance()) {
+        dropRegistered = true;
+        qAddPostRoutine(dropImplementations);
+    }
+}
+
+} // namespace
+
+ScreenGrabber& screenGrabber() {
+    Implementations& impl = implementations();
+    if (!impl.grabber) {
+        registerDrop();
+        if (onX11())
+            impl.grabber = std::make_unique<X11ScreenGrabber>();
+        else
+            impl.grabber = std::make_unique<NullScreenGrabber>();
+    }
+    return *impl.grabber;
+}
+
+WindowSystem& windowSystem() {
+    Implementations& impl = implementations();
+    if (!impl.windows) {
+        registerDrop();
+        if (onX11())
+            impl.windows = std::make_unique<X11WindowSystem>();
+        else
+            impl.windows = std::make_unique<NullWindowSystem>();
+    }
+    return *impl.windows;
+}
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/X11Support.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+xcb_connection_t* connection() {
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
+}
+
+xcb_screen_t* screen() {
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!app || !app->connection()) return nullptr;
+    int number = app->display() ? DefaultScreen(app->display()) : 0;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(app->connection()));
+    for (; it.rem; --number, xcb_screen_next(&it)) {
+        if (number == 0) return it.data;
+    }
+    return nullptr;
+}
+
+xcb_window_t rootWindow() {
+    xcb_screen_t* s = screen();
+    return s ? s->root : kNoWindow;
+}
+
+xcb_atom_t atom(const char* name) {
+    // Atoms belong to the server; the cache is dropped when the application changes connection.
+    static QMutex mutex;
+    static QHash<QByteArray, xcb_atom_t> cache;
+    static xcb_connection_t* cachedFor = nullptr;
+    xcb_connection_t* c = connection();
+    if (!c) return kNoAtom;
+    QMutexLocker lock(&mutex);
+    if (cachedFor != c) {
+        cache.clear();
+        cachedFor = c;
+    }
+    const QByteArray key(name);
+    if (auto it = cache.constFind(key); it != cache.cend()) return *it;
+    auto interned = reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, false, key.size(), key.constData()));
+    const xcb_atom_t result = interned ? interned->atom : kNoAtom;
+    if (result != kNoAtom) cache.insert(key, result);
+    return result;
+}
+
+std::optional<QVector<quint32>> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    xcb_connection_t* c = connection();
+    if (!c || property == kNoAtom) return std::nullopt;
+    auto value =
+        reply(xcb_get_property_reply, c, xcb_get_property(c, false, window, property, type, 0, 1024));
+    if (!value || value->type != type || value->format != 32) return std::nullopt;
+    const auto* values = static_cast<const quint32*>(xcb_get_property_value(value.get()));
+    const int count = xcb_get_property_value_length(value.get()) / 4;
+    return QVector<quint32>(values, values + count);
+}
+
+xcb_window_t parentOf(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    if (!c) return kNoWindow;
+    auto tree = reply(xcb_query_tree_reply, c, xcb_query_tree(c, window));
+    return tree ? tree->parent : kNoWindow;
+}
+
+xcb_window_t topLevelAncestor(xcb_window_t window) {
+    const xcb_window_t root = rootWindow();
+    // Window trees are shallow; the bound only guards against a tree changing under us.
+    for (int depth = 0; depth < 64 && window != kNoWindow && window != root; ++depth) {
+        const xcb_window_t parent = parentOf(window);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return kNoWindow;
+}
+
+std::optional<QRect> outerRect(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    if (!c) return std::nullopt;
+    auto geometry = reply(xcb_get_geometry_reply, c, xcb_get_geometry(c, window));
+    if (!geometry) return std::nullopt;
+    auto origin =
+        reply(xcb_translate_coordinates_reply, c, xcb_translate_coordinates(c, window, rootWindow(), 0, 0));
+    if (!origin) return std::nullopt;
+    const int border = geometry->border_width;
+    return QRect(origin->dst_x - border, origin->dst_y - border, geometry->width + 2 * border,
+                 geometry->height + 2 * border);
+}
+
+bool isViewable(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    if (!c || window == kNoWindow) return false;
+    auto attributes = reply(xcb_get_window_attributes_reply, c, xcb_get_window_attributes(c, window));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool windowManagerRunning() {
+    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto onRoot = property32(rootWindow(), check, XCB_ATOM_WINDOW);
+    if (!onRoot || onRoot->isEmpty() || onRoot->first() == kNoWindow) return false;
+    // A window manager that died leaves the root property behind; its check window is gone then.
+    const auto onChild = property32(onRoot->first(), check, XCB_ATOM_WINDOW);
+    return onChild && !onChild->isEmpty() && onChild->first() == onRoot->first();
+}
+
+} // namespace platform::x11
