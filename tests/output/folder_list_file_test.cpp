@@ -1,0 +1,208 @@
+#include "output/FolderListFile.h"
+
+#include "FolderListMutator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+using output::FolderListFile;
+using namespace std::string_literals;
+
+namespace {
+
+const QByteArray kHead = "\"@@FILE VERSION@@\",\"251\"\r\n"
+                         "\"@@TABLEDEF START@@\"\r\n"
+                         "\"List=String,30,\"\"List\"\",\"\"\"\",21,Data,\"\"\"\"\"\r\n"
+                         "\"@@INDEXDEF START@@\"\r\n"
+                         "\"@@INDEXDEF END@@\"\r\n"
+                         "\"@@TABLEDEF END@@\"\r\n"
+                         "\"List\",\r\n";
+
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+TEST(FolderListFile, WritesTheKnownBytes) {
+    EXPECT_EQ(FolderListFile::format({}), kHead);
+    const QStringList names{u("보고서"), u(""), u("say \"hi\", 50%"), u("a\r\nb\0c")};
+    EXPECT_EQ(FolderListFile::format(names), kHead + "\"\xBA\xB8\xB0\xED\xBC\xAD\",\r\n"
+                                                     ",\r\n"
+                                                     "\"say \"\"hi\"\", 50%%\",\r\n"
+                                                     "\"a%c%nb\",\r\n");
+}
+
+TEST(FolderListFile, NamesSurviveWritingAndReading) {
+    const QString nul(QChar(0));
+    const QStringList names{u("보고서"),
+                            u("회의록 2025"),
+                            u(""),
+                            u("똠방각하 ★①₩"),
+                            u("\""),
+                            u("\"\"quoted\"\""),
+                            u("a,b,,c,"),
+                            u(","),
+                            u("100%"),
+                            u("%c%n%0%%"),
+                            u("line\r\nbreak\rcr\nlf"),
+                            u("tail\r\n"),
+                            nul + u("x") + nul,
+                            u("  spaced  "),
+                            u("@@TABLEDEF START@@"),
+                            u("List"),
+                            u("=")};
+    const FolderListFile::ReadResult read = FolderListFile::parse(FolderListFile::format(names));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    QStringList expected = names;
+    expected.replace(3, u("똠방각하 ★①￦")); // the won sign is stored as its full-width form
+    EXPECT_EQ(read.names, expected);
+}
+
+TEST(FolderListFile, ReadsWhatOtherWritersProduce) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList names;
+    } cases[] = {
+        {"LF endings, blank lines and NUL between lines",
+         QByteArray(kHead).replace("\r\n", "\n\n") + QByteArray::fromStdString("\"a\",\n\0\n,\n\"b\","s),
+         {"a", "", "b"}},
+        {"header in other case, unquoted values",
+         QByteArray(kHead).replace("\"List\",\r\n", "\"LIST\",\r\n") + "plain,\r\n\"\",\r\n",
+         {"plain", ""}},
+        {"no definitions: the first line is the header", "\"List\",\r\n\"x\",\r\n", {"x"}},
+        {"empty file", "", {}},
+        {"more fields; header columns in another order",
+         "\"@@TABLEDEF START@@\"\r\n"
+         "\"Id=Integer,0,\"\"Id\"\"\"\r\n"
+         "\"List=String,30,\"\"Folder\"\"\"\r\n"
+         "\"@@TABLEDEF END@@\"\r\n"
+         "\"Unused\",\"folder\",\"id\",\r\n"
+         "\"u1\",\"\xC6\xED\",\"1\",\r\n"
+         "\"u2\"\r\n",
+         {u("편"), ""}},
+        {"header without the field", "\"Other\",\r\n\"x\",\r\n", {""}},
+        {"text after a closing quote is dropped",
+         "\"List\",\r\n\"ab\"cd,\r\n\"unterminated\r\n",
+         {"ab", "unterminated"}},
+        {"unknown escapes stay", "\"List\",\r\n\"%x%\",\r\n", {"%x%"}},
+        {"marker-like rows after the header",
+         "\"List\",\r\n\"@@TABLEDEF START@@\",\r\n\"n\",\r\n",
+         {"@@TABLEDEF START@@", "n"}},
+        {"index definitions are skipped",
+         "\"@@TABLEDEF START@@\"\r\n\"List=String,30\"\r\n\"@@INDEXDEF START@@\"\r\n\"Idx=whatever\"\r\n"
+         "\"@@INDEXDEF END@@\"\r\n\"@@TABLEDEF END@@\"\r\n\"List\",\r\n\"k\",\r\n",
+         {"k"}},
+        {"broken code page bytes", "\"List\",\r\n\"\xB0\",\r\n\"\x80x\",\r\n", {u("\uFFFD"), u("\uFFFDx")}},
+    };
+    for (const Case& c : cases) {
+        const FolderListFile::ReadResult read = FolderListFile::parse(c.bytes);
+        EXPECT_TRUE(read.ok()) << c.what << ": " << read.error.toStdString();
+        EXPECT_EQ(read.names, c.names) << c.what;
+    }
+}
+
+TEST(FolderListFile, ReportsBadDefinitions) {
+    struct Case {
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"\"@@TABLEDEF START@@\"\r\n\"List=Strang,30\"\r\n\"@@TABLEDEF END@@\"\r\n\"List\",\r\n\"x\",\r\n",
+         "Unknown field type (Strang) in CSV file. (\"List=Strang,30\")"},
+        {"\"@@TABLEDEF START@@\"\r\n\"\xC7\xCA\xB5\xE5=\xC7\xFC\"\r\n",
+         "Unknown field type (형) in CSV file. (\"필드=형\")"},
+        {"\"@@TABLEDEF START@@\"\r\nnoequals\r\n", "Unknown field type () in CSV file. (noequals)"},
+        {"\"@@TABLEDEF START@@\"\r\n\"Other=String,10\"\r\n\"@@TABLEDEF END@@\"\r\n\"Other\",\r\n\"x\",\r\n",
+         "Field 'List' not found"},
+        {"\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n", "Field 'List' not found"},
+    };
+    for (const Case& c : cases) {
+        const FolderListFile::ReadResult read = FolderListFile::parse(c.bytes);
+        EXPECT_EQ(read.error, u(c.error));
+        EXPECT_TRUE(read.names.isEmpty());
+    }
+}
+
+TEST(FolderListFile, MutatedInputsGiveNamesOrAnError) {
+    FolderListMutator mutator(20250314);
+    QElapsedTimer clock;
+    clock.start();
+    int errors = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray input = mutator.next();
+        const FolderListFile::ReadResult first = FolderListFile::parse(input);
+        if (!first.ok()) {
+            ++errors;
+            ASSERT_TRUE(first.names.isEmpty()) << i;
+            continue;
+        }
+        const QByteArray written = FolderListFile::format(first.names);
+        const FolderListFile::ReadResult again = FolderListFile::parse(written);
+        ASSERT_TRUE(again.ok()) << i;
+        ASSERT_EQ(FolderListFile::format(again.names), written) << i;
+    }
+    EXPECT_GT(errors, 0); // the mutations do reach the error paths
+    EXPECT_LT(clock.elapsed(), 20000);
+}
+
+TEST(FolderListFile, LargeInputIsReadInLinearTime) {
+    QByteArray bytes = kHead;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "\"\xBA\xB8\xB0\xED\xBC\xAD %% \"\"q\"\"\",\r\n";
+    bytes += QByteArray(1 << 20, '"'); // one enormous quoted value
+    QElapsedTimer clock;
+    clock.start();
+    const FolderListFile::ReadResult read = FolderListFile::parse(bytes);
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.names.size(), 200001);
+    EXPECT_EQ(read.names.first(), u("보고서 % \"q\""));
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+class FolderListFileOnDisk : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath("FolderList.txt");
+};
+
+TEST_F(FolderListFileOnDisk, WriteReplacesTheFileAndReadGivesTheNamesBack) {
+    ASSERT_EQ(FolderListFile::write(path, {u("old")}), QString());
+    ASSERT_EQ(FolderListFile::write(path, {u("보고서"), u("")}), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kHead + "\"\xBA\xB8\xB0\xED\xBC\xAD\",\r\n,\r\n");
+    const FolderListFile::ReadResult read = FolderListFile::read(path);
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.names, (QStringList{u("보고서"), u("")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"FolderList.txt"});
+}
+
+TEST_F(FolderListFileOnDisk, FailuresAreReportedAsText) {
+    const FolderListFile::ReadResult missing = FolderListFile::read(path);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error.startsWith("Cannot open file \"" + path + "\"."))
+        << missing.error.toStdString();
+
+    const QString error = FolderListFile::write(dir.filePath("no/such/folder/FolderList.txt"), {u("x")});
+    EXPECT_TRUE(error.startsWith("Cannot create file")) << error.toStdString();
+}
+
+TEST(FolderListFile, ClipNameKeepsWholeCharactersWithinThirtyBytes) {
+    struct Case {
+        QString name;
+        QString clipped;
+    } cases[] = {
+        {u("가나다라마바사아자차카타파하가"), u("가나다라마바사아자차카타파하가")}, // 15 syllables, 30 bytes
+        {u("가나다라마바사아자차카타파하가나"), u("가나다라마바사아자차카타파하가")},
+        {u("a가나다라마바사아자차카타파하가"), u("a가나다라마바사아자차카타파하")}, // 31 would split 가
+        {QString(40, QChar('x')), QString(30, QChar('x'))},
+        {u(""), u("")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderListFile::clipName(c.name), c.clipped) << c.name.toStdString();
+}
+
+} // namespace
