@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,4 +183,30 @@ TEST(PanelDragSelf, ControlMovesInsideItsParentOnRelease) {
     EXPECT_EQ(onParent.first()->geometry(), QRect(35, 30, 100, 50));
     QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(25, 20));
     EXPECT_EQ(panel->pos(), QPoint(35, 30));
+}
+
+// The same drag with real pointer input through the X server, where the frame is a window of its own that
+// must not take the pointer away from the dialog.
+TEST_F(DialogDrag, RealPointerDragThroughTheXServer) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    auto xdotool = [](const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+        QTest::qWait(150);
+    };
+    dialog->activateWindow();
+    const QRect startFrame = dialog->frameGeometry();
+    const QPoint grab = panel->mapToGlobal(QPoint(150, 70));
+    xdotool({"mousemove", QString::number(grab.x()), QString::number(grab.y())});
+    xdotool({"mousedown", "1"});
+    ASSERT_TRUE(panel->isDragging());
+    xdotool({"mousemove", QString::number(grab.x() + 60), QString::number(grab.y() + 40)});
+    xdotool({"mousemove", QString::number(grab.x() + 90), QString::number(grab.y() + 50)});
+    EXPECT_EQ(dialog->pos(), start);
+    ASSERT_EQ(visibleScreenFrames().size(), 1);
+    EXPECT_EQ(visibleScreenFrames().first()->frame(), startFrame.translated(90, 50));
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(waitFor([&] { return dialog->pos() == start + QPoint(90, 50); }))
+        << dialog->pos().x() << "," << dialog->pos().y();
+    EXPECT_TRUE(visibleScreenFrames().isEmpty());
 }
