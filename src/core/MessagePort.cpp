@@ -54,11 +54,16 @@ Answer dismissAnswer(Buttons buttons) {
     }
 }
 
+QString& titleStore() {
+    static QString title;
+    return title;
+}
+
 class QtMessagePort : public MessagePort {
 public:
     Answer show(QWidget* parent, const MessageRequest& request) override {
         QString title = request.title;
-        if (title.isEmpty()) title = QApplication::applicationDisplayName();
+        if (title.isEmpty()) title = applicationTitle();
         QMessageBox box(qtIcon(request.icon), title, request.text, qtButtons(request.buttons), parent);
         box.setDefaultButton(defaultButton(request.buttons));
         box.exec();
@@ -93,6 +98,13 @@ MessagePort& messagePort() {
 
 void setMessagePort(MessagePort* port) {
     installedPort = port;
+}
+
+void setApplicationTitle(const QString& title) {
+    titleStore() = title;
+}
+QString applicationTitle() {
+    return titleStore().isEmpty() ? QApplication::applicationName() : titleStore();
 }
 
 } // namespace core

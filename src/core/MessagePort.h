@@ -17,6 +17,11 @@ struct MessageRequest {
     QString title; // empty: the application's title
 };
 
+// The title of message boxes that name none ("Pixora6.0"). Kept apart from Qt's application display
+// name, which the X11 platform would append to every window caption.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 // Every modal question and message of the program goes through this port, so tests can answer them.
 class MessagePort {
 public:

@@ -42,7 +42,7 @@ TEST(QtMessagePort, ShowsTextIconButtonsAndReportsTheClick) {
         {core::Buttons::YesNo, QMessageBox::No, core::Answer::No},
         {core::Buttons::YesNoCancel, QMessageBox::Cancel, core::Answer::Cancel},
     };
-    QApplication::setApplicationDisplayName("Pixora6.0");
+    core::setApplicationTitle("Pixora6.0");
     for (const Case& c : cases) {
         QString seenText, seenTitle;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
@@ -60,6 +60,7 @@ TEST(QtMessagePort, ShowsTextIconButtonsAndReportsTheClick) {
         EXPECT_EQ(seenTitle, "Pixora6.0");
         EXPECT_EQ(seenIcon, QMessageBox::Warning);
     }
+    core::setApplicationTitle({});
 }
 
 TEST(QtMessagePort, EscapeAnswersNoOrCancel) {
