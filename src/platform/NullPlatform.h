@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GlobalHotkeys.h"
+#include "platform/PointerPicker.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/WindowSystem.h"
 
@@ -20,6 +22,20 @@ public:
     QPoint pointerPos() override;
     QList<QWidget*> hideApplication() override;
     void restoreApplication(const QList<QWidget*>& windows) override;
+};
+
+class NullPointerPicker final : public PointerPicker {
+public:
+    PickResult pick(const MonoCursor&) override { return {}; }
+    void cancel() override {}
+};
+
+class NullGlobalHotkeys final : public GlobalHotkeys {
+public:
+    using GlobalHotkeys::GlobalHotkeys;
+    bool grab(Qt::Key) override { return false; }
+    void release() override {}
+    QList<Qt::Key> grabbedKeys() const override { return {}; }
 };
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/Platform.h"
 
 #include "platform/NullPlatform.h"
+#include "platform/X11CursorImage.h"
+#include "platform/X11GlobalHotkeys.h"
+#include "platform/X11PointerPicker.h"
 #include "platform/X11ScreenGrabber.h"
 #include "platform/X11WindowSystem.h"
 
@@ -66,6 +69,20 @@ WindowSystem& windowSystem() {
             impl.windows = std::make_unique<NullWindowSystem>();
     }
     return *impl.windows;
+}
+
+std::unique_ptr<PointerPicker> createPointerPicker() {
+    if (onX11()) return std::make_unique<X11PointerPicker>();
+    return std::make_unique<NullPointerPicker>();
+}
+
+std::unique_ptr<GlobalHotkeys> createGlobalHotkeys() {
+    if (onX11()) return std::make_unique<X11GlobalHotkeys>();
+    return std::make_unique<NullGlobalHotkeys>();
+}
+
+std::optional<CursorImage> cursorImage() {
+    return onX11() ? x11CursorImage() : std::nullopt;
 }
 
 } // namespace platform

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/CursorImage.h"
+#include "platform/GlobalHotkeys.h"
+#include "platform/PointerPicker.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/WindowSystem.h"
+
+#include <memory>
 
 namespace platform {
 
@@ -9,5 +14,9 @@ namespace platform {
 // otherwise null implementations that grab nothing and see no windows.
 ScreenGrabber& screenGrabber();
 WindowSystem& windowSystem();
+
+// New objects for one use each: without X11 a picker answers Unavailable and no key can be grabbed.
+std::unique_ptr<PointerPicker> createPointerPicker();
+std::unique_ptr<GlobalHotkeys> createGlobalHotkeys();
 
 } // namespace platform

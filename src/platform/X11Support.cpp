@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QMutex>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <xcb/xcb_keysyms.h>
 
 namespace platform::x11 {
 
@@ -95,6 +98,39 @@ bool isViewable(xcb_window_t window) {
     if (!c || window == kNoWindow) return false;
     auto attributes = reply(xcb_get_window_attributes_reply, c, xcb_get_window_attributes(c, window));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_keycode_t> keycodesFor(xcb_keysym_t keysym) {
+    std::vector<xcb_keycode_t> result;
+    xcb_connection_t* c = connection();
+    if (!c) return result;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols) return result;
+    if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
+        for (xcb_keycode_t* code = codes; *code != XCB_NO_SYMBOL; ++code)
+            result.push_back(*code);
+        std::free(codes);
+    }
+    xcb_key_symbols_free(symbols);
+    return result;
+}
+
+quint16 numLockMask() {
+    xcb_connection_t* c = connection();
+    if (!c) return 0;
+    const std::vector<xcb_keycode_t> numLock = keycodesFor(XK_Num_Lock);
+    auto mapping = reply(xcb_get_modifier_mapping_reply, c, xcb_get_modifier_mapping(c));
+    if (!mapping || numLock.empty()) return 0;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = codes[modifier * perModifier + i];
+            if (code != 0 && std::find(numLock.begin(), numLock.end(), code) != numLock.end())
+                return quint16(1u << modifier);
+        }
+    }
+    return 0;
 }
 
 bool windowManagerRunning() {

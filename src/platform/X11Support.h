@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace platform::x11 {
@@ -59,6 +60,12 @@ std::optional<QRect> outerRect(xcb_window_t window);
 
 // True when the window exists and is viewable (mapped, and all its ancestors too).
 bool isViewable(xcb_window_t window);
+
+// Keycodes that produce `keysym` in the current keyboard mapping (several keys may).
+std::vector<xcb_keycode_t> keycodesFor(xcb_keysym_t keysym);
+
+// The modifier bit Num Lock sets in event states; 0 when no modifier carries Num Lock.
+quint16 numLockMask();
 
 // True when a window manager that follows the extended window-manager hints is running.
 bool windowManagerRunning();
