@@ -1,0 +1,99 @@
+#include "capture/CaptureCommands.h"
+
+#include "capture/TDelayDlg.h"
+#include "core/MessagePort.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+namespace capture {
+
+CaptureCommands::CaptureCommands(TASGScreenCapture& capture, workspace::ImageWorkspace& pages,
+                                 QWidget* mainWindow, TDelayDlg* delayDlg, QObject* parent)
+    : QObject(parent)
+    , capture_(capture)
+    , pages_(pages)
+    , mainWindow_(mainWindow)
+    , delayDlg_(delayDlg) {}
+
+void CaptureCommands::runCapture(CaptureResult (TASGScreenCapture::*grab)(), int icon) {
+    pages_.NewImagePage();
+    const CaptureResult result = (capture_.*grab)();
+    if (result.kind == CaptureResult::Kind::Failed) {
+        // The page made for the picture stays, empty.
+        core::showMessage(mainWindow_, QStringLiteral("화면을 읽을 수 없습니다."), core::Icon::Critical);
+        return;
+    }
+    pages_.FillImagePage(result.bitmap, icon);
+}
+
+void CaptureCommands::CaptureDesktop1Execute() {
+    runCapture(&TASGScreenCapture::GrabDesktop, 0);
+}
+void CaptureCommands::CaptureArea1Execute() {
+    runCapture(&TASGScreenCapture::GrabArea, 2);
+}
+void CaptureCommands::CaptureObject1Execute() {
+    runCapture(&TASGScreenCapture::GrabPickedWindow, 3);
+}
+
+void CaptureCommands::CaptureActive1Execute() {
+    pages_.NewImagePage();
+    const CaptureResult result = capture_.GrabActiveWindow();
+    if (!result.isPicture()) {
+        core::showMessage(mainWindow_, QStringLiteral("앗! 열려있는 윈도우가 없습니다..!"));
+        return;
+    }
+    pages_.FillImagePage(result.bitmap, 1);
+}
+
+void CaptureCommands::runAwayFromEdge(const std::function<void()>& capture) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    const QPoint place = mainWindow_->pos();
+    if (!needsEdgeMove(place.x(), screenWidth)) {
+        capture();
+        return;
+    }
+    mainWindow_->move(1, 1);
+    capture();
+    mainWindow_->move(place);
+}
+
+void CaptureCommands::setOptionActions(QAction* minimize, QAction* automatic) {
+    minimizeOption_ = minimize;
+    automaticOption_ = automatic;
+    minimizeOption_->setCheckable(true);
+    automaticOption_->setCheckable(true);
+    minimizeOption_->setChecked(capture_.Minimize);
+    automaticOption_->setChecked(capture_.Auto);
+}
+
+// The menu items are checkable: Qt inverts the mark before these run, from the menu or the key.
+void CaptureCommands::OptionsMinimize1Execute() {
+    capture_.Minimize = minimizeOption_->isChecked();
+}
+void CaptureCommands::OptionsAutomatic1Execute() {
+    capture_.Auto = automaticOption_->isChecked();
+}
+
+void CaptureCommands::OptionsDelay1Execute() {
+    delayDlg_->edScreenDelay->setText(QString::number(capture_.Delay));
+    if (delayDlg_->exec() != QDialog::Accepted) return;
+    const QString text = delayDlg_->edScreenDelay->text();
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) {
+        core::showMessage(mainWindow_, QStringLiteral("'%1' is not a valid integer value").arg(text),
+                          core::Icon::Critical);
+        return;
+    }
+    capture_.Delay = value;
+}
+
+} // namespace capture
