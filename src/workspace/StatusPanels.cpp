@@ -1,6 +1,7 @@
 #include "workspace/StatusPanels.h"
 
 #include <QLabel>
+#include <QLayout>
 
 namespace workspace {
 
@@ -9,15 +10,24 @@ StatusPanels::StatusPanels(QWidget* parent)
     static constexpr int widths[PanelCount] = {235, 200, 100, 100, 192};
     setSizeGripEnabled(false);
     setFixedHeight(19);
+    // Panels sit at fixed places like the classic status bar's, so a narrow window cuts off the last
+    // ones instead of being held wide by them.
+    auto* strip = new QWidget(this);
+    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    strip->setFixedHeight(19);
+    int x = 0;
     for (int w : widths) {
-        auto* label = new QLabel(this);
+        auto* label = new QLabel(strip);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setFixedWidth(w);
+        label->setGeometry(x, 0, w - 2, 19);
         label->setTextFormat(Qt::PlainText);
-        addWidget(label);
         panels_.append(label);
+        x += w;
     }
+    addWidget(strip, 1);
+    setContentsMargins(0, 0, 0, 0);
+    if (layout()) layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 void StatusPanels::setPanelText(int index, const QString& text) {

@@ -1,0 +1,14 @@
+#pragma once
+
+// Each feature area connects its commands to the main window in a file of its own, so the main window
+// keeps only the layout and the command table. They run once, at the end of the main window's
+// construction, in this order.
+namespace app {
+
+class TFormMain;
+
+void bindWorkspaceCommands(TFormMain& form); // zoom, full-screen view, selection, crop, clipboard, open
+void bindOverlayCommands(TFormMain& form);   // area and window overlays, hotkey capture from outside
+void bindOutputCommands(TFormMain& form);    // saving, closing pages, batch save
+
+} // namespace app

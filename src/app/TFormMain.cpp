@@ -1,0 +1,422 @@
+#include "app/TFormMain.h"
+
+#include "app/Bindings.h"
+#include "app/CommandTable.h"
+#include "app/TAboutBox.h"
+#include "capture/CaptureCommands.h"
+#include "capture/TASGScreenCapture.h"
+#include "capture/TDelayDlg.h"
+#include "controls/TCustomPageControles.h"
+#include "controls/TCustomTabSheetes.h"
+#include "core/HintText.h"
+#include "core/MessagePort.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "workspace/ImageWorkspace.h"
+#include "workspace/StatusPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace app {
+
+namespace {
+const QString kNoPicture = QStringLiteral("앗! 캡쳐된 이미지가 없습니다..!");
+constexpr int kImagesTab = 1;
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent)
+    : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Pixora Ver6.07 "));
+    QFont font(QStringLiteral("굴림"));
+    font.setPixelSize(12);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(229, 241, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    buildLayout();
+    auto& grabber = platform::screenGrabber();
+    auto& windows = platform::windowSystem();
+    capture_ = new capture::TASGScreenCapture(grabber, windows, this);
+    capture_->Auto = false;
+    delayDlg_ = new capture::TDelayDlg(this);
+    captureCommands_ = new capture::CaptureCommands(*capture_, *pages_, this, delayDlg_, this);
+    buildCommands();
+    buildMenus();
+    captureCommands_->setOptionActions(OptionsMinimize1, OptionsAutomatic1);
+    pages_->setPageActions({FileSaveAs1, FileClose1, FileCloseAll1, EditCopy1, EditCrop1}, EditPaste1,
+                           FileClose1);
+
+    bindWorkspaceCommands(*this);
+    bindOverlayCommands(*this);
+    bindOutputCommands(*this);
+
+    qApp->installEventFilter(this);
+    resize(837, 586);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TFormMain::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildToolBar();
+    column->addWidget(ToolBar2);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    auto* tabs = new TPageControles(central);
+    tabs->setMultiLine(true);
+    tabs->setColor(QColor(229, 241, 255));
+    PageControlM = tabs;
+    PageControlM->setMinimumSize(0, 0);
+    PageControlM->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto sheet = [tabs](const QString& caption) {
+        auto* s = new TTabSheetes(caption, tabs);
+        s->setTabColor(QColor(229, 241, 255));
+        s->setTabFontColor(Qt::black);
+        s->setBevelInner(bvNone);
+        s->setBevelOuter(bvNone);
+        auto* layout = new QVBoxLayout(s);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return layout;
+    };
+    sheet(QStringLiteral("설명서와 안내"));
+    PageControl1 = new QTabWidget;
+    PageControl1->setMinimumSize(0, 0);
+    sheet(QStringLiteral("캡쳐된 이미지"))->addWidget(PageControl1);
+    sheet(QStringLiteral("MMS 의 발송"));
+    PageControlM->setCurrentIndex(0);
+    middle->addWidget(PageControlM, 1);
+    // Zero-width panel whose height always equals the client region's; mini mode measures it.
+    Panel1 = new QWidget(central);
+    Panel1->setFixedWidth(0);
+    Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    middle->addWidget(Panel1);
+    column->addLayout(middle, 1);
+
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setFixedHeight(8);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    column->addWidget(ProgressBar1);
+
+    buildBottomBars();
+    column->addWidget(GrBar1);
+    column->addWidget(GrBar2);
+    setCentralWidget(central);
+
+    StatusBar1 = new workspace::StatusPanels(this);
+    setStatusBar(StatusBar1);
+
+    pages_ = new workspace::ImageWorkspace(PageControl1, StatusBar1, this, this);
+    pages_->setZoomControls(TrackBar1, PctBtn);
+    pages_->setProgressBar(ProgressBar1);
+}
+
+void TFormMain::buildToolBar() {
+    ToolBar2 = new QWidget;
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(54);
+    ToolBar2->setFocusPolicy(Qt::StrongFocus);
+    ToolBar2->setAutoFillBackground(true);
+    QPalette pal = ToolBar2->palette();
+    pal.setColor(QPalette::Window, QColor(179, 209, 255));
+    ToolBar2->setPalette(pal);
+    ToolBar2->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(232,242,255); border: 1px solid rgb(150,175,215); padding: 0; }"
+        "QPushButton:hover { background: rgb(128,255,255); color: blue; }"
+        "QPushButton:pressed { background: rgb(200,225,255); }"));
+    static constexpr int columns[10] = {5, 88, 171, 254, 337, 420, 503, 586, 669, 752};
+    const auto& specs = buttonSpecs();
+    for (int i = 0; i < specs.size(); ++i) {
+        const ButtonSpec& spec = specs[i];
+        auto* b = new QPushButton(spec.caption, ToolBar2);
+        b->setObjectName(spec.name);
+        b->setGeometry(columns[i % 10], i < 10 ? 5 : 29, 80, 21);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(core::shortHint(spec.hint()));
+        b->installEventFilter(this);
+        hintOf_.insert(b, spec.hint());
+        buttons.insert(spec.name, b);
+        connect(b, &QPushButton::clicked, this, [this, name = spec.name] { runCommand(name); });
+    }
+}
+
+void TFormMain::buildBottomBars() {
+    auto bar = [](QWidget*& out) {
+        out = new QWidget;
+        out->setFixedHeight(22);
+        out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        auto* row = new QHBoxLayout(out);
+        row->setContentsMargins(2, 0, 2, 0);
+        row->setSpacing(3);
+        return row;
+    };
+    auto launcher = [](QHBoxLayout* row, QLineEdit*& name, QLineEdit*& path) {
+        name = new QLineEdit;
+        name->setFixedWidth(90);
+        path = new QLineEdit;
+        row->addWidget(name);
+        row->addWidget(path, 1);
+        for (const char* caption : {"선택", "편집", "실행"}) {
+            auto* b = new QPushButton(QString::fromUtf8(caption));
+            b->setFixedSize(40, 20);
+            row->addWidget(b);
+        }
+    };
+
+    QHBoxLayout* row1 = bar(GrBar1);
+    auto* batch = new QPushButton(QStringLiteral("캡쳐된 이미지(들) 한꺼번에 저장하기"));
+    batch->setObjectName(QStringLiteral("ExButton10"));
+    batch->setFixedHeight(20);
+    row1->addWidget(batch);
+    launcher(row1, GrName1, GrGyungro1);
+
+    QHBoxLayout* row2 = bar(GrBar2);
+    auto* scale = new QPushButton(QStringLiteral("Scale :"));
+    scale->setObjectName(QStringLiteral("ExButton20"));
+    scale->setFlat(true);
+    scale->setFixedSize(50, 20);
+    row2->addWidget(scale);
+    TrackBar1 = new QSlider(Qt::Horizontal);
+    TrackBar1->setRange(1, 500);
+    TrackBar1->setValue(100);
+    TrackBar1->setPageStep(10);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setTickInterval(28);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setFixedWidth(160);
+    TrackBar1->setToolTip(QStringLiteral("100%"));
+    row2->addWidget(TrackBar1);
+    PctBtn = new QPushButton(QStringLiteral("100%"));
+    PctBtn->setFlat(true);
+    PctBtn->setFixedSize(44, 20);
+    PctBtn->setToolTip(QStringLiteral("클릭하면 100%"));
+    PctBtn->setCursor(Qt::PointingHandCursor);
+    row2->addWidget(PctBtn);
+    launcher(row2, GrName2, GrGyungro2);
+}
+
+void TFormMain::showImagesTab() {
+    PageControlM->setCurrentIndex(kImagesTab);
+}
+
+void TFormMain::relay(const QString& name, const std::function<void()>& work) {
+    commands.insert(name, [this, name, work] {
+        const auto& specs = buttonSpecs();
+        const auto it =
+            std::find_if(specs.begin(), specs.end(), [&](const ButtonSpec& s) { return s.name == name; });
+        if (it != specs.end() && it->showsImagesTab) showImagesTab();
+        if (work) work();
+    });
+}
+
+void TFormMain::runCommand(const QString& name) {
+    const auto it = commands.constFind(name);
+    if (it != commands.constEnd() && *it) (*it)();
+}
+
+void TFormMain::buildCommands() {
+    FileSaveAs1 = new QAction(this);
+    FileClose1 = new QAction(this);
+    FileCloseAll1 = new QAction(this);
+    EditPaste1 = new QAction(this);
+    EditCopy1 = new QAction(this);
+    EditCrop1 = new QAction(this);
+
+    // Commands of features that join later start without work; their buttons still switch tabs.
+    for (const char* name : {"Sp01", "Sp02", "Sp03", "Sp06", "Sp07", "Sp15", "Sp16", "Sp17", "Sp18"})
+        relay(QString::fromLatin1(name), {});
+    relay(QStringLiteral("Sp04"), [this] {
+        if (FileSaveAs1->isEnabled()) FileSaveAs1->trigger();
+    });
+    commands.insert(QStringLiteral("Sp05"), [this] {
+        if (pages_->pageCount() == 0) {
+            core::showMessage(this, kNoPicture);
+            return;
+        }
+        showImagesTab();
+        runCommand(QStringLiteral("Tbtn05Click"));
+    });
+    commands.insert(QStringLiteral("Sp08"), {});
+    commands.insert(QStringLiteral("Sp09"), {});
+    commands.insert(QStringLiteral("Sp10"), [] { QApplication::quit(); });
+    relay(QStringLiteral("Sp11"), [this] { captureCommands_->CaptureDesktop1Execute(); });
+    commands.insert(QStringLiteral("Sp12"), [this] {
+        captureCommands_->runAwayFromEdge([this] {
+            showImagesTab();
+            captureCommands_->CaptureArea1Execute();
+        });
+    });
+    relay(QStringLiteral("Sp13"), [this] { captureCommands_->CaptureActive1Execute(); });
+    commands.insert(QStringLiteral("Sp14"), [this] {
+        captureCommands_->runAwayFromEdge([this] {
+            showImagesTab();
+            captureCommands_->CaptureObject1Execute();
+        });
+    });
+    commands.insert(QStringLiteral("Sp19"), [this] { Sp19Click(); });
+    commands.insert(QStringLiteral("Sp20"), [this] { FileExit1Execute(); });
+
+    commands.insert(QStringLiteral("OptionsMinimize1Execute"),
+                    [this] { captureCommands_->OptionsMinimize1Execute(); });
+    commands.insert(QStringLiteral("OptionsAutomatic1Execute"),
+                    [this] { captureCommands_->OptionsAutomatic1Execute(); });
+    commands.insert(QStringLiteral("OptionsDelay1Execute"),
+                    [this] { captureCommands_->OptionsDelay1Execute(); });
+    commands.insert(QStringLiteral("HelpAboutItemClick"), [this] { HelpAboutItemClick(); });
+    commands.insert(QStringLiteral("Button4Click"), [this] { Button4Click(); });
+    commands.insert(QStringLiteral("N11Click"), [this] { N11Click(); });
+}
+
+void TFormMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    QHash<QString, const ButtonSpec*> buttonByName;
+    for (const ButtonSpec& spec : buttonSpecs())
+        buttonByName.insert(spec.name, &spec);
+    QHash<QString, const MenuItemSpec*> itemByName;
+    for (const MenuItemSpec& spec : menuItemSpecs())
+        itemByName.insert(spec.name, &spec);
+
+    for (Menu m : {Menu::File, Menu::Capture, Menu::Options, Menu::Favourites, Menu::About}) {
+        QMenu* menu = bar->addMenu(menuTitle(m));
+        menu->setObjectName(menuTitle(m));
+        connect(menu, &QMenu::hovered, this,
+                [this](QAction* a) { setStatusHint(core::longHint(a->statusTip())); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { setStatusHint(QString()); });
+        if (m == Menu::File)
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand(QStringLiteral("FileMenuOpened")); });
+        for (const QString& name : menuLayout(m)) {
+            if (name == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = nullptr;
+            if (const ButtonSpec* b = buttonByName.value(name)) {
+                action = name == QLatin1String("Sp04") ? FileSaveAs1 : new QAction(this);
+                action->setText(b->menuCaption);
+                action->setShortcut(b->key);
+                action->setStatusTip(QLatin1Char('|') + b->status);
+            } else if (const MenuItemSpec* item = itemByName.value(name)) {
+                action = new QAction(item->caption, this);
+                action->setShortcut(item->key);
+                action->setStatusTip(QLatin1Char('|') + item->status);
+            }
+            if (!action) continue;
+            action->setObjectName(name);
+            action->setShortcutContext(Qt::WindowShortcut);
+            if (action == FileSaveAs1)
+                connect(FileSaveAs1, &QAction::triggered, this, [this] {
+                    showImagesTab();
+                    runCommand(QStringLiteral("FileSaveAs1Execute"));
+                });
+            else
+                connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+            menu->addAction(action);
+            menuItems.insert(name, action);
+        }
+    }
+    OptionsMinimize1 = menuItems.value(QStringLiteral("OptionsMinimize1Execute"));
+    OptionsAutomatic1 = menuItems.value(QStringLiteral("OptionsAutomatic1Execute"));
+    menuItems.value(QStringLiteral("N21Click"))->setCheckable(true);
+}
+
+void TFormMain::setStatusHint(const QString& text) {
+    StatusBar1->setPanelText(0, text);
+}
+
+bool TFormMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    const KeyDispatch d = buttonForKey(key, shift);
+    if (d.button.isEmpty()) return false;
+    if (QPushButton* b = button(d.button)) b->click();
+    return d.consumed;
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Keys reach the window before its focused control; menu shortcuts were matched earlier.
+        if (watched == windowHandle()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (FormKeyDown(key->key(), key->modifiers())) return true;
+        }
+        break;
+    case QEvent::Enter:
+        if (hintOf_.contains(watched)) setStatusHint(core::longHint(hintOf_.value(watched)));
+        break;
+    case QEvent::Leave:
+        if (hintOf_.contains(watched)) setStatusHint(QString());
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+        emit shownFirstTime();
+    }
+}
+
+void TFormMain::Sp19Click() {
+    if (MiniMode == 0) {
+        SavedHeight = height();
+        StatusBar1->hide();
+        GrBar1->hide();
+        GrBar2->hide();
+        centralWidget()->layout()->activate();
+        layout()->activate();
+        const int client = Panel1->height();
+        setMinimumHeight(0);
+        resize(width(), height() - client);
+        buttons.value(QStringLiteral("Sp19"))->setText(QStringLiteral("전체모드"));
+        MiniMode = 1;
+    } else {
+        resize(width(), SavedHeight);
+        StatusBar1->show();
+        GrBar1->show();
+        GrBar2->show();
+        MiniMode = 0;
+        buttons.value(QStringLiteral("Sp19"))->setText(QStringLiteral("미니모드"));
+    }
+}
+
+void TFormMain::HelpAboutItemClick() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+} // namespace app

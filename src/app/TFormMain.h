@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QWidget;
+
+namespace capture {
+class CaptureCommands;
+class TASGScreenCapture;
+class TDelayDlg;
+} // namespace capture
+namespace workspace {
+class ImageWorkspace;
+class StatusPanels;
+} // namespace workspace
+
+namespace app {
+
+class UpdateCheck;
+
+// The main window: its layout, the command table (buttons, menus, keys, hints) and the relays to the
+// classes that do the work.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Controls, named as everywhere in the program.
+    QWidget* ToolBar2;
+    QHash<QString, QPushButton*> buttons; // "Sp01".."Sp20"
+    QPushButton* button(const QString& name) const { return buttons.value(name); }
+    QTabWidget* PageControlM;
+    QTabWidget* PageControl1;
+    QWidget* Panel1;
+    QProgressBar* ProgressBar1;
+    QWidget* GrBar1;
+    QWidget* GrBar2;
+    QLineEdit* GrName1;
+    QLineEdit* GrGyungro1;
+    QLineEdit* GrName2;
+    QLineEdit* GrGyungro2;
+    QSlider* TrackBar1;
+    QPushButton* PctBtn;
+    workspace::StatusPanels* StatusBar1;
+
+    // Actions.
+    QAction* FileSaveAs1;
+    QAction* FileClose1;
+    QAction* FileCloseAll1;
+    QAction* EditPaste1;
+    QAction* EditCopy1;
+    QAction* EditCrop1;
+    QAction* OptionsMinimize1;
+    QAction* OptionsAutomatic1;
+    QHash<QString, QAction*> menuItems; // by button name or handler name
+
+    workspace::ImageWorkspace& pages() { return *pages_; }
+    capture::TASGScreenCapture& ASGScreenCapture1() { return *capture_; }
+    capture::CaptureCommands& captureCommands() { return *captureCommands_; }
+    capture::TDelayDlg* DelayDlg() { return delayDlg_; }
+
+    // What each button and menu item runs, by name. Later features and tests may replace entries.
+    QHash<QString, std::function<void()>> commands;
+    void runCommand(const QString& name);
+
+    int MiniMode = 0;
+    int SavedHeight = 0;
+
+    // Key handler that sees every key no menu shortcut claimed. Returns true when it consumed the key.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    void Sp19Click();
+    void HelpAboutItemClick();
+    void N11Click();
+    void Button4Click();
+    void FileExit1Execute() { close(); }
+
+    // Start-up steps.
+    void FormCreate();
+    void FormShow();
+    void CompanionCleanup();
+    void FormDestroy();
+    // True when the program ends after an accepted update question (no exit save, no prompts).
+    bool endingForUpdate() const { return endingForUpdate_; }
+
+signals:
+    void shownFirstTime();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildToolBar();
+    void buildBottomBars();
+    void buildCommands();
+    void buildMenus();
+    void showImagesTab();
+    void relay(const QString& name, const std::function<void()>& work);
+    void setStatusHint(const QString& text);
+    void startUpdateCheck();
+
+    workspace::ImageWorkspace* pages_ = nullptr;
+    capture::TASGScreenCapture* capture_ = nullptr;
+    capture::CaptureCommands* captureCommands_ = nullptr;
+    capture::TDelayDlg* delayDlg_ = nullptr;
+    UpdateCheck* updateCheck_ = nullptr;
+    QHash<QObject*, QString> hintOf_;
+    bool shown_ = false;
+    bool endingForUpdate_ = false;
+};
+
+} // namespace app

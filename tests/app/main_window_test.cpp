@@ -1,0 +1,257 @@
+// The main window as the user meets it: layout, menus, keys, relays, mini mode and real captures.
+#include "ScriptedPorts.h"
+#include "TempAppDir.h"
+#include "app/TFormMain.h"
+#include "capture/TASGScreenCapture.h"
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+#include "workspace/StatusPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using app::TFormMain;
+
+namespace {
+
+struct MainWindow : ::testing::Test {
+    TempAppDir appDir;
+    std::unique_ptr<TFormMain> form = std::make_unique<TFormMain>();
+
+    void showActive() {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Replaces every command with a recorder, so keys can be traced without running captures.
+    QStringList& recordCommands() {
+        for (auto it = form->commands.begin(); it != form->commands.end(); ++it)
+            *it = [this, name = it.key()] { ran << name; };
+        for (const char* extra : {"FileSaveAs1Execute", "Tbtn05Click", "FilePrintSetup1Execute", "N21Click"})
+            form->commands.insert(QString::fromLatin1(extra),
+                                  [this, name = QString::fromLatin1(extra)] { ran << name; });
+        return ran;
+    }
+    QStringList ran;
+};
+
+QStringList menuCaptions(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindow, LayoutFollowsTheCommandTable) {
+    EXPECT_EQ(form->windowTitle(), "Pixora Ver6.07 ");
+    EXPECT_EQ(form->ToolBar2->height(), 54);
+    struct Place {
+        const char* name;
+        QRect geometry;
+        const char* caption;
+    };
+    for (const Place& p :
+         {Place{"Sp01", {5, 5, 80, 21}, "파일열기"}, Place{"Sp10", {752, 5, 80, 21}, "바로종료"},
+          Place{"Sp11", {5, 29, 80, 21}, "전체캡쳐"}, Place{"Sp17", {503, 29, 80, 21}, "외부캡쳐"},
+          Place{"Sp20", {752, 29, 80, 21}, "작업종료"}}) {
+        QPushButton* b = form->button(p.name);
+        ASSERT_NE(b, nullptr) << p.name;
+        EXPECT_EQ(b->geometry(), p.geometry) << p.name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(p.caption));
+    }
+    EXPECT_EQ(form->button("Sp04")->toolTip(), "@F5: 그림파일로 개별 저장");
+    EXPECT_EQ(form->PageControlM->currentIndex(), 0);
+    EXPECT_EQ(form->PageControlM->tabText(1), "캡쳐된 이미지");
+    EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form.get()));
+}
+
+TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
+    const QList<QAction*> menus = form->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 5);
+    QStringList titles;
+    for (QAction* m : menus)
+        titles << m->text();
+    EXPECT_EQ(titles, (QStringList{"파일관리", "캡쳐하기", "환경설정", "즐겨찾기", "PixoraVer6.07"}));
+    EXPECT_EQ(menuCaptions(menus[0]->menu()),
+              (QStringList{"그림파일 열기", "개별 창 닫기", "모든 창 닫기", "그림파일로 개별 저장", "-",
+                           "클립보드로 복사", "클립보드 가져오기"}));
+    EXPECT_EQ(menuCaptions(menus[1]->menu()),
+              (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우",
+                           "윈도우를 클릭하여", "-", "익스플로러 도큐먼트", "Html 파일 불러내어",
+                           "외부에서 핫키로 캡쳐", "-", "캡쳐 영역 다시 캡쳐"}));
+    EXPECT_EQ(menuCaptions(menus[4]->menu()),
+              (QStringList{"Veltrane 안내", "-", "Pixora 사용안내", "Pixora 기능소개", "-", "바로 종료",
+                           "작업 종료"}));
+    EXPECT_TRUE(form->OptionsMinimize1->isChecked());
+    EXPECT_FALSE(form->OptionsAutomatic1->isChecked());
+    EXPECT_EQ(form->OptionsAutomatic1->text(), "최소화되지 않고  바로");
+}
+
+TEST_F(MainWindow, HoveringAButtonShowsItsStatusText) {
+    showActive();
+    QPushButton* b = form->button("Sp13");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(form->StatusBar1->panelText(0), "현재 활성화된 개별 윈도우 캡쳐");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b, &leave);
+    EXPECT_EQ(form->StatusBar1->panelText(0), "");
+}
+
+TEST_F(MainWindow, KeysRunTheirCommands) {
+    showActive();
+    recordCommands();
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* command;
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_F2, Qt::NoModifier, "Sp11"},
+        {Qt::Key_F3, Qt::NoModifier, "Sp12"},
+        {Qt::Key_F4, Qt::NoModifier, "Sp13"},
+        {Qt::Key_F5, Qt::NoModifier, "Sp14"},
+        {Qt::Key_F6, Qt::NoModifier, "Sp15"},
+        {Qt::Key_F7, Qt::NoModifier, "Sp16"},
+        {Qt::Key_F8, Qt::NoModifier, "Sp17"},
+        {Qt::Key_F9, Qt::NoModifier, "Sp18"},
+        {Qt::Key_F10, Qt::NoModifier, "Sp19"},
+        {Qt::Key_F11, Qt::NoModifier, "Sp20"},
+        {Qt::Key_F5, Qt::ControlModifier, "Sp14"}, // no menu item claims Ctrl+F5
+        {Qt::Key_F2, Qt::AltModifier, "Sp01"},
+        {Qt::Key_F3, Qt::AltModifier, "Sp02"},
+        {Qt::Key_F4, Qt::AltModifier, "Sp03"}, // closes the pages, not the window
+        {Qt::Key_F6, Qt::AltModifier, "Sp05"},
+        {Qt::Key_F7, Qt::AltModifier, "Sp06"},
+        {Qt::Key_F8, Qt::AltModifier, "Sp07"},
+        {Qt::Key_F9, Qt::AltModifier, "Sp08"},
+        {Qt::Key_F10, Qt::AltModifier, "Sp09"},
+        {Qt::Key_F11, Qt::AltModifier, "Sp10"},
+        {Qt::Key_F2, Qt::ShiftModifier, "OptionsMinimize1Execute"},
+        {Qt::Key_F3, Qt::ShiftModifier, "OptionsAutomatic1Execute"},
+        {Qt::Key_F4, Qt::ShiftModifier, "OptionsDelay1Execute"},
+        {Qt::Key_F1, Qt::AltModifier, "FilePrintSetup1Execute"},
+        {Qt::Key_F1, Qt::ControlModifier, "HelpAboutItemClick"},
+        {Qt::Key_F2, Qt::ControlModifier, "Button4Click"},
+        {Qt::Key_F3, Qt::ControlModifier, "N11Click"},
+    };
+    for (const KeyCase& c : cases) {
+        ran.clear();
+        QTest::keyClick(form->windowHandle(), c.key, c.mods);
+        EXPECT_EQ(ran, QStringList{QString::fromLatin1(c.command)}) << c.command;
+    }
+}
+
+TEST_F(MainWindow, FunctionKeysWorkWhileATextFieldHasTheFocus) {
+    showActive();
+    recordCommands();
+    form->GrName1->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+    EXPECT_EQ(ran, QStringList{"Sp19"});
+}
+
+TEST_F(MainWindow, SaveKeyDoesNothingWithoutPages) {
+    showActive();
+    recordCommands();
+    form->commands.remove("Sp04"); // keep the real relay, which checks the action
+    form->commands.insert("Sp04", [this] {
+        if (form->FileSaveAs1->isEnabled()) form->FileSaveAs1->trigger();
+    });
+    QTest::keyClick(form->windowHandle(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_TRUE(ran.isEmpty());
+    form->pages().NewImagePage();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(ran, QStringList{"FileSaveAs1Execute"});
+}
+
+TEST_F(MainWindow, ButtonsBringTheImagesTabForward) {
+    form->commands.insert("Sp01", nullptr);
+    ScriptedMessages messages;
+    messages.answer(core::Answer::Ok);
+    form->button("Sp05")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"앗! 캡쳐된 이미지가 없습니다..!"});
+    EXPECT_EQ(form->PageControlM->currentIndex(), 0) << "the copy button stays without pages";
+    form->button("Sp08")->click();
+    EXPECT_EQ(form->PageControlM->currentIndex(), 0);
+    form->button("Sp02")->click();
+    EXPECT_EQ(form->PageControlM->currentIndex(), 1);
+}
+
+TEST_F(MainWindow, MiniModeKeepsOnlyTheButtonsAndComesBack) {
+    showActive();
+    const QSize full = form->size();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+    QTest::qWait(50);
+    EXPECT_EQ(form->MiniMode, 1);
+    EXPECT_EQ(form->button("Sp19")->text(), "전체모드");
+    EXPECT_FALSE(form->StatusBar1->isVisible());
+    EXPECT_FALSE(form->GrBar1->isVisible());
+    EXPECT_LE(form->height(), form->menuBar()->height() + 54 + 4);
+    EXPECT_EQ(form->width(), full.width());
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+    QTest::qWait(50);
+    EXPECT_EQ(form->MiniMode, 0);
+    EXPECT_EQ(form->size(), full);
+    EXPECT_TRUE(form->StatusBar1->isVisible());
+    EXPECT_EQ(form->button("Sp19")->text(), "미니모드");
+}
+
+namespace {
+int countColour(const QImage& img, const QRect& area, QRgb colour) {
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (img.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+}
+} // namespace
+
+TEST_F(MainWindow, F2CapturesTheScreenWithoutTheProgram) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
+    showActive();
+    form->ASGScreenCapture1().Delay = 0;
+    QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+    ASSERT_EQ(form->pages().pageCount(), 1);
+    EXPECT_EQ(form->PageControlM->currentIndex(), 1);
+    EXPECT_EQ(form->PageControl1->tabText(0), "Image0");
+    const QImage picture = form->pages().ActivePageImage()->picture().image();
+    const QRect toolbar(form->ToolBar2->mapToGlobal(QPoint(0, 0)), form->ToolBar2->size());
+    EXPECT_EQ(countColour(picture, toolbar, qRgb(179, 209, 255)), 0);
+    EXPECT_TRUE(form->isVisible());
+
+    // With minimising off the program's own window is in the picture.
+    form->OptionsMinimize1->trigger();
+    EXPECT_FALSE(form->ASGScreenCapture1().Minimize);
+    QTest::qWait(200);
+    form->button("Sp11")->click();
+    ASSERT_EQ(form->pages().pageCount(), 2);
+    const QImage withUs = form->pages().ActivePageImage()->picture().image();
+    EXPECT_GT(countColour(withUs, toolbar, qRgb(179, 209, 255)), toolbar.width() * 10);
+}
+
+TEST_F(MainWindow, F4WithoutMinimisingCapturesTheMainWindowWithItsFrame) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
+    showActive();
+    form->ASGScreenCapture1().Delay = 0;
+    form->OptionsMinimize1->trigger();
+    QTest::qWait(200);
+    QTest::keyClick(form->windowHandle(), Qt::Key_F4);
+    ASSERT_EQ(form->pages().pageCount(), 1);
+    EXPECT_EQ(form->pages().activePage()->PageIcon, 1);
+    const QImage picture = form->pages().ActivePageImage()->picture().image();
+    EXPECT_EQ(picture.size(), form->frameGeometry().size());
+    const QPoint toolbar = form->ToolBar2->mapToGlobal(QPoint(0, 0)) - form->frameGeometry().topLeft();
+    EXPECT_GT(countColour(picture, QRect(toolbar, form->ToolBar2->size()), qRgb(179, 209, 255)), 1000);
+}
