@@ -72,6 +72,9 @@ public:
     // What each button and menu item runs, by name. Later features and tests may replace entries.
     QHash<QString, std::function<void()>> commands;
     void runCommand(const QString& name);
+    // Makes `name` bring the captured-images tab forward (when its button does) and then run `work`.
+    void relay(const QString& name, const std::function<void()>& work);
+    void showImagesTab();
 
     int MiniMode = 0;
     int SavedHeight = 0;
@@ -106,8 +109,6 @@ private:
     void buildBottomBars();
     void buildCommands();
     void buildMenus();
-    void showImagesTab();
-    void relay(const QString& name, const std::function<void()>& work);
     void setStatusHint(const QString& text);
     void startUpdateCheck();
 
