@@ -205,8 +205,12 @@ void ImageWorkspace::removeActivePage() {
     changingByProgram_ = true;
     pageControl_->removeTab(index);
     changingByProgram_ = false;
-    if (pageControl_->count() > 0) setActiveByProgram(index > 0 ? index - 1 : 0);
     delete page;
+    // The page before the closed one becomes active; closing the first makes the last one active.
+    if (pageControl_->count() > 0) {
+        setActiveByProgram(index > 0 ? index - 1 : pageControl_->count() - 1);
+        PageControl1Change();
+    }
 }
 
 void ImageWorkspace::buildPopupMenu() {

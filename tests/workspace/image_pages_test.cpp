@@ -62,6 +62,22 @@ TEST_F(Pages, NamesFollowTabPositionAndMayRepeat) {
     EXPECT_EQ(tabs->currentIndex(), 1) << "the new page becomes the active one";
 }
 
+TEST_F(Pages, RemovingActivatesThePageBeforeOrTheLast) {
+    for (int i = 0; i < 4; ++i)
+        ws.NewImagePage();
+    struct Step {
+        int active;
+        int expected;
+    };
+    // Four pages; close the third, then the first, then the middle of the rest.
+    for (const Step s : {Step{2, 1}, Step{0, 1}, Step{1, 0}}) {
+        tabs->setCurrentIndex(s.active);
+        ws.removeActivePage();
+        EXPECT_EQ(tabs->currentIndex(), s.expected) << "closing " << s.active;
+    }
+    ASSERT_EQ(tabs->count(), 1);
+}
+
 TEST_F(Pages, FillShowsSizeDepthAndNaturalSize) {
     track->setValue(250);
     ws.NewImagePage();
