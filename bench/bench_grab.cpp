@@ -84,7 +84,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_grab needs an X11 display (set DISPLAY)\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    // Grabs depend on the X server getting the CPU, so on a busy machine single runs drift: by default
+    // runs are repeated and interleaved and medians compared. Flags given on the command line win.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleave, aggregates});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int benchArgc = int(args.size());
+    benchmark::Initialize(&benchArgc, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
