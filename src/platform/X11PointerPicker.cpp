@@ -112,7 +112,8 @@ template <typename Attempt> bool grabWithRetry(Attempt attempt) {
 PickResult X11PointerPicker::pick(const MonoCursor& cursor) {
     xcb_connection_t* c = x11::connection();
     const xcb_window_t root = x11::rootWindow();
-    if (!c || root == x11::kNoWindow || loop_) return {};
+    if (!c || root == x11::kNoWindow || running_) return {};
+    running_ = true;
 
     escapeKeys_ = x11::keycodesFor(XK_Escape);
     done_ = false;
@@ -149,6 +150,7 @@ PickResult X11PointerPicker::pick(const MonoCursor& cursor) {
     if (shape != XCB_CURSOR_NONE) xcb_free_cursor(c, shape);
     xcb_flush(c);
     QCoreApplication::instance()->removeNativeEventFilter(this);
+    running_ = false;
     return pointer ? result_ : PickResult{};
 }
 

@@ -21,6 +21,7 @@ private:
     void finish(const PickResult& result);
 
     QEventLoop* loop_ = nullptr;
+    bool running_ = false; // a pick is under way (also while waiting for the grab)
     bool done_ = false;
     PickResult result_;
     std::vector<quint8> escapeKeys_;
