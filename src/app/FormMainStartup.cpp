@@ -1,16 +1,20 @@
 // What the main window does when it is created, first shown and destroyed.
 #include "app/TFormMain.h"
 
+#include "app/MainSettings.h"
 #include "app/ShippedFiles.h"
 #include "app/SiteAddresses.h"
 #include "app/UpdateCheck.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "data/Database.h"
+#include "data/LogicTable.h"
 #include "platform/Shell.h"
 #include "workspace/ImageWorkspace.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,15 +31,6 @@ const QStringList& companionLeftovers() {
         QStringLiteral("PixoraStudio.exe"),           QStringLiteral("PixoraStudio/PixoraStudio.exe"),
     };
     return files;
-}
-
-bool readWindowSize(const core::IniFile& ini, int& width, int& height) {
-    bool okW = false, okH = false;
-    width =
-        ini.ReadString(QStringLiteral("Config"), QStringLiteral("Garo"), QStringLiteral("845")).toInt(&okW);
-    height =
-        ini.ReadString(QStringLiteral("Config"), QStringLiteral("Sero"), QStringLiteral("653")).toInt(&okH);
-    return okW && okH;
 }
 
 } // namespace
@@ -58,20 +53,39 @@ void TFormMain::CompanionCleanup() {
 void TFormMain::FormShow() {
     CompanionCleanup();
 
-    const core::IniFile capForm(core::AppPaths::path(QStringLiteral("CapForm.ini")));
-    const QString config = QStringLiteral("Config");
-    GrName1->setText(capForm.ReadString(config, QStringLiteral("GrpName1"), QString()));
-    GrName2->setText(capForm.ReadString(config, QStringLiteral("GrpName2"), QString()));
-    GrGyungro1->setText(capForm.ReadString(config, QStringLiteral("GrGyungro1"), QString()));
-    GrGyungro2->setText(capForm.ReadString(config, QStringLiteral("GrGyungro2"), QString()));
-    int width = 0, height = 0;
-    if (!readWindowSize(capForm, width, height))
-        return; // an unreadable size skips the rest of the start-up steps, silently
-    resize(std::max(width, 1), std::max(height, 1));
+    const MainSettings settings = MainSettings::read();
+    GrName1->setText(settings.GrpName1);
+    GrName2->setText(settings.GrpName2);
+    GrGyungro1->setText(settings.GrGyungro1);
+    GrGyungro2->setText(settings.GrGyungro2);
+    bool okWidth = false, okHeight = false;
+    const int width = settings.Garo.toInt(&okWidth);
+    const int height = settings.Sero.toInt(&okHeight);
+    if (!okWidth || !okHeight) return; // an unreadable size skips the rest of the start-up steps, silently
+    resize(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
+
+    if (!readOptionTable()) return;
 
     ToolBar2->setFocus();
     QApplication::restoreOverrideCursor();
     startUpdateCheck();
+}
+
+bool TFormMain::readOptionTable() {
+    data::Database& db = database();
+    const data::Result opened = db.open();
+    if (!opened.ok()) {
+        // A file that is not ours, or damaged, is left alone; the user learns why the options are gone.
+        if (opened.status == data::Status::Damaged || opened.status == data::Status::UnknownShape)
+            core::showMessage(this, opened.message, core::Icon::Critical);
+        return false;
+    }
+    const data::Outcome<data::LogicFlags> flags = data::LogicTable::read(db);
+    db.close();
+    if (!flags.ok()) return false;
+    CheckText1->setChecked(flags.value.check1 == QLatin1String("True"));
+    CheckWeb1->setChecked(flags.value.check2 == QLatin1String("True"));
+    return true;
 }
 
 void TFormMain::startUpdateCheck() {
@@ -89,7 +103,7 @@ void TFormMain::startUpdateCheck() {
         platform::openDocument(SiteAddresses::updatePage().toString());
         // The program ends without the exit save and without asking about pages.
         endingForUpdate_ = true;
-        QApplication::quit();
+        QCoreApplication::exit(0);
     });
     updateCheck_->start(marker);
 }

@@ -2,6 +2,8 @@
 
 #include "app/Bindings.h"
 #include "app/CommandTable.h"
+#include "app/GuideTab.h"
+#include "app/Shutdown.h"
 #include "app/TAboutBox.h"
 #include "capture/CaptureCommands.h"
 #include "capture/TASGScreenCapture.h"
@@ -10,6 +12,7 @@
 #include "controls/TCustomTabSheetes.h"
 #include "core/HintText.h"
 #include "core/MessagePort.h"
+#include "data/Database.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "workspace/ImageWorkspace.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +53,7 @@ TFormMain::TFormMain(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    shutdown_ = std::make_unique<Shutdown>(*this);
     buildLayout();
     auto& grabber = platform::screenGrabber();
     auto& windows = platform::windowSystem();
@@ -71,6 +76,11 @@ TFormMain::TFormMain(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
+}
+
+data::Database& TFormMain::database() {
+    if (!database_) database_ = std::make_unique<data::Database>(data::Database::defaultPath());
+    return *database_;
 }
 
 TFormMain::~TFormMain() {
@@ -105,7 +115,10 @@ void TFormMain::buildLayout() {
         layout->setContentsMargins(0, 0, 0, 0);
         return layout;
     };
-    sheet(QStringLiteral("설명서와 안내"));
+    guideTab = new GuideTab;
+    CheckText1 = guideTab->CheckText1;
+    CheckWeb1 = guideTab->CheckWeb1;
+    sheet(QStringLiteral("설명서와 안내"))->addWidget(guideTab);
     PageControl1 = new QTabWidget;
     PageControl1->setMinimumSize(0, 0);
     sheet(QStringLiteral("캡쳐된 이미지"))->addWidget(PageControl1);
@@ -268,7 +281,7 @@ void TFormMain::buildCommands() {
     });
     commands.insert(QStringLiteral("Sp08"), {});
     commands.insert(QStringLiteral("Sp09"), {});
-    commands.insert(QStringLiteral("Sp10"), [] { QApplication::quit(); });
+    commands.insert(QStringLiteral("Sp10"), [this] { Sp10Click(); });
     relay(QStringLiteral("Sp11"), [this] { captureCommands_->CaptureDesktop1Execute(); });
     commands.insert(QStringLiteral("Sp12"), [this] {
         captureCommands_->runAwayFromEdge([this] {
@@ -389,6 +402,31 @@ void TFormMain::showEvent(QShowEvent* event) {
         FormShow();
         emit shownFirstTime();
     }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (quitting_ || endingForUpdate_) {
+        event->accept();
+        return;
+    }
+    if (!shutdown_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::FormClose() {
+    shutdown_->SaveExitSettings();
+    quitting_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TFormMain::Sp10Click() {
+    if (!shutdown_->Sp10Click()) return;
+    quitting_ = true;
+    QCoreApplication::exit(0);
 }
 
 void TFormMain::Sp19Click() {

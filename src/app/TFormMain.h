@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
+class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -18,6 +20,9 @@ class CaptureCommands;
 class TASGScreenCapture;
 class TDelayDlg;
 } // namespace capture
+namespace data {
+class Database;
+}
 namespace workspace {
 class ImageWorkspace;
 class StatusPanels;
@@ -25,6 +30,8 @@ class StatusPanels;
 
 namespace app {
 
+class GuideTab;
+class Shutdown;
 class UpdateCheck;
 
 // The main window: its layout, the command table (buttons, menus, keys, hints) and the relays to the
@@ -52,6 +59,9 @@ public:
     QSlider* TrackBar1;
     QPushButton* PctBtn;
     workspace::StatusPanels* StatusBar1;
+    GuideTab* guideTab;
+    QCheckBox* CheckText1;
+    QCheckBox* CheckWeb1;
 
     // Actions.
     QAction* FileSaveAs1;
@@ -68,6 +78,8 @@ public:
     capture::TASGScreenCapture& ASGScreenCapture1() { return *capture_; }
     capture::CaptureCommands& captureCommands() { return *captureCommands_; }
     capture::TDelayDlg* DelayDlg() { return delayDlg_; }
+    // The local tables, shared by everything that uses them (one connection per process).
+    data::Database& database();
 
     // What each button and menu item runs, by name. Later features and tests may replace entries.
     QHash<QString, std::function<void()>> commands;
@@ -87,6 +99,8 @@ public:
     void N11Click();
     void Button4Click();
     void FileExit1Execute() { close(); }
+    void Sp10Click();
+    void FormClose();
 
     // Start-up steps.
     void FormCreate();
@@ -102,6 +116,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
@@ -111,15 +126,19 @@ private:
     void buildMenus();
     void setStatusHint(const QString& text);
     void startUpdateCheck();
+    bool readOptionTable();
 
     workspace::ImageWorkspace* pages_ = nullptr;
     capture::TASGScreenCapture* capture_ = nullptr;
     capture::CaptureCommands* captureCommands_ = nullptr;
     capture::TDelayDlg* delayDlg_ = nullptr;
     UpdateCheck* updateCheck_ = nullptr;
+    std::unique_ptr<data::Database> database_;
+    std::unique_ptr<Shutdown> shutdown_;
     QHash<QObject*, QString> hintOf_;
     bool shown_ = false;
     bool endingForUpdate_ = false;
+    bool quitting_ = false; // the end is decided: the window closes without asking
 };
 
 } // namespace app

@@ -1,0 +1,84 @@
+#include "app/Shutdown.h"
+
+#include "app/MainSettings.h"
+#include "app/TFormMain.h"
+#include "core/MessagePort.h"
+#include "data/Database.h"
+#include "data/LogicTable.h"
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace app {
+
+bool Shutdown::FormCloseQuery() {
+    workspace::ImageWorkspace& pages = form_.pages();
+    if (pages.pageCount() == 0) return true;
+    while (pages.pageCount() > 0) {
+        workspace::ImageView* image = pages.ActivePageImage();
+        if (image && image->AskToSave == 1) {
+            const QString caption = pages.pageControl()->tabText(pages.pageControl()->currentIndex());
+            const core::Answer a =
+                core::showMessage(&form_, caption + QStringLiteral(" 을(를) 저장하시겠습니까?"),
+                                  core::Icon::Question, core::Buttons::YesNoCancel);
+            if (a == core::Answer::Cancel) {
+                pages.EnableImageActions();
+                return false;
+            }
+            if (a == core::Answer::Yes) form_.runCommand(QStringLiteral("FileSaveAs1Execute"));
+        }
+        pages.removeActivePage();
+    }
+    pages.EnableImageActions();
+    return true;
+}
+
+bool Shutdown::SaveExitSettings() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form_.setWindowTitle(QStringLiteral("Pixora Ver6.07 : 종료 중입니다 ..."));
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
+
+    MainSettings settings;
+    settings.GrpName1 = form_.GrName1->text();
+    settings.GrpName2 = form_.GrName2->text();
+    settings.GrGyungro1 = form_.GrGyungro1->text();
+    settings.GrGyungro2 = form_.GrGyungro2->text();
+    settings.Garo = QString::number(form_.width());
+    settings.Sero = QString::number(form_.height());
+    if (!settings.write()) return false;
+
+    data::Database& db = form_.database();
+    if (!db.open().ok()) return false;
+    const data::Result logic =
+        data::LogicTable::write(db, data::LogicTable::flagText(form_.CheckText1->isChecked()),
+                                data::LogicTable::flagText(form_.CheckWeb1->isChecked()));
+    if (!logic.ok()) {
+        if (logic.status == data::Status::InUseElsewhere)
+            core::showMessage(&form_, logic.message, core::Icon::Critical);
+        db.close();
+        return false;
+    }
+    // An address-book edit not yet posted is kept, not lost.
+    if (db.inEdit() && !db.post().ok()) {
+        db.close();
+        return false;
+    }
+    return db.closeAndRepair().ok();
+}
+
+bool Shutdown::Sp10Click() {
+    if (core::showMessage(&form_, QStringLiteral("무조건 바로 종료하시겠습니까?"), core::Icon::Information,
+                          core::Buttons::YesNo) != core::Answer::Yes)
+        return false;
+    SaveExitSettings();
+    return true;
+}
+
+} // namespace app
