@@ -1,6 +1,9 @@
 #include "workspace/ImageView.h"
 
-#include <QMouseEvent>
+#include "core/HintText.h"
+#include "workspace/StretchPaint.h"
+#include "workspace/ZoomMath.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -17,31 +20,66 @@ void ImageView::setPicture(Picture picture) {
     update();
 }
 
-void ImageView::setBand(const QRect& band) {
-    if (band == band_) return;
+void ImageView::setBand(QPoint corner1, QPoint corner2) {
+    const QRect band(QPoint(qMin(corner1.x(), corner2.x()), qMin(corner1.y(), corner2.y())),
+                     QPoint(qMax(corner1.x(), corner2.x()), qMax(corner1.y(), corner2.y())));
+    if (bandShown_ && band == band_) return;
+    QRegion dirty = bandShown_ ? bandRegion() : QRegion();
     band_ = band;
-    update();
+    bandShown_ = true;
+    update(dirty + bandRegion());
+}
+
+void ImageView::clearBand() {
+    if (!bandShown_) return;
+    const QRegion dirty = bandRegion();
+    bandShown_ = false;
+    update(dirty);
+}
+
+QPoint ImageView::pictureCoordinates(QPointF pos) const {
+    const QPoint p(qFloor(pos.x()), qFloor(pos.y()));
+    if (picture_.isEmpty()) return p;
+    return {pictureCoordinate(p.x(), width(), picture_.width()),
+            pictureCoordinate(p.y(), height(), picture_.height())};
+}
+
+QRect ImageView::bandOnControl() const {
+    if (picture_.isEmpty()) return band_;
+    const int w = width(), h = height(), pw = picture_.width(), ph = picture_.height();
+    return QRect(QPoint(controlCoordinate(band_.left(), w, pw), controlCoordinate(band_.top(), h, ph)),
+                 QPoint(controlCoordinate(band_.right(), w, pw), controlCoordinate(band_.bottom(), h, ph)));
+}
+
+QRegion ImageView::bandRegion() const {
+    if (!bandShown_) return {};
+    const QRect r = bandOnControl();
+    QRegion region(QRect(r.left(), r.top(), r.width(), 1));
+    if (r.height() > 1) region += QRect(r.left(), r.bottom(), r.width(), 1);
+    if (r.height() > 2) {
+        region += QRect(r.left(), r.top() + 1, 1, r.height() - 2);
+        if (r.width() > 1) region += QRect(r.right(), r.top() + 1, 1, r.height() - 2);
+    }
+    return region;
+}
+
+void ImageView::setHint(const QString& hint) {
+    hint_ = hint;
+    setToolTip(core::shortHint(hint));
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const QRect exposed = event->rect();
-    if (picture_.isEmpty()) {
-        p.fillRect(exposed, palette().window());
-        return;
-    }
-    // Map the exposed widget rectangle back into picture pixels and draw just that part.
-    const QImage& img = picture_.image();
-    const double sx = double(img.width()) / width();
-    const double sy = double(img.height()) / height();
-    const QRectF source(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
-    p.drawImage(QRectF(exposed), img, source);
-
-    if (!band_.isEmpty()) {
-        const QRectF b(band_.x() / sx, band_.y() / sy, band_.width() / sx, band_.height() / sy);
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        p.drawRect(b.adjusted(0, 0, -1, -1));
+    if (picture_.isEmpty())
+        p.fillRect(event->rect(), palette().window());
+    else
+        paintStretched(p, picture_.image(), size(), event->region());
+    if (bandShown_) {
+        // Inverting what lies under the outline, so the band shows on any picture.
+        p.setClipRegion(event->region());
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        for (const QRect& side : bandRegion())
+            p.fillRect(side, Qt::black);
     }
 }
 
@@ -56,6 +94,12 @@ void ImageView::mouseMoveEvent(QMouseEvent* event) {
 }
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event);
+}
+void ImageView::enterEvent(QEnterEvent*) {
+    emit entered();
+}
+void ImageView::leaveEvent(QEvent*) {
+    emit left();
 }
 
 } // namespace workspace

@@ -9,6 +9,8 @@ namespace workspace {
 
 // The image control of a page: draws its picture stretched to its own size (which is how zoom
 // works) and paints only the exposed region, so no scaled copy of the picture is ever made.
+// The selection band is an overlay of this control: it is painted over the picture and never
+// enters the picture's pixels.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -20,15 +22,28 @@ public:
     // 1: closing the page asks whether to save it first; 0: it closes without a question.
     int AskToSave = 0;
 
-    // Overlay drawn over the picture (the selection band); empty for none. In picture pixels.
-    void setBand(const QRect& band);
+    // The band: the inverted one-pixel outline through picture columns corner1.x and corner2.x and
+    // picture rows corner1.y and corner2.y, placed where the stretched picture shows those pixels.
+    void setBand(QPoint corner1, QPoint corner2);
+    void clearBand();
+    bool bandShown() const { return bandShown_; }
+    // Normalised, with both corner pixels inside; meaningful while bandShown().
     QRect band() const { return band_; }
+
+    // The picture pixel under control position `pos` at the current zoom (unclipped).
+    QPoint pictureCoordinates(QPointF pos) const;
+
+    // Shown as tooltip, and its status part in the first status panel while the pointer rests here.
+    void setHint(const QString& hint);
+    QString hint() const { return hint_; }
 
 signals:
     void doubleClicked();
     void mousePressed(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
+    void entered();
+    void left();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,10 +51,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    QRegion bandRegion() const; // control coordinates, the four sides without overlap
+    QRect bandOnControl() const;
+
     Picture picture_;
     QRect band_;
+    bool bandShown_ = false;
+    QString hint_;
 };
 
 } // namespace workspace

@@ -1,10 +1,13 @@
 #include "workspace/ImageWorkspace.h"
 
+#include "core/HintText.h"
 #include "core/MessagePort.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/PageIcons.h"
+#include "workspace/ScreenCursor.h"
 #include "workspace/StatusPanels.h"
+#include "workspace/TFullScreen.h"
 #include "workspace/ZoomMath.h"
 
 #include <QAbstractButton>
@@ -12,7 +15,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -89,28 +91,55 @@ ImagePage* ImageWorkspace::NewImagePage() {
     auto* page = new ImagePage;
     const int position = pageControl_->count();
     changingByProgram_ = true;
-    pageControl_->addTab(page, QStringLiteral("Image%1").arg(position));
+    pageControl_->addTab(page, pageIcon(0), QStringLiteral("Image%1").arg(position));
     changingByProgram_ = false;
     setActiveByProgram(position);
-
-    ImageView* image = page->image();
-    image->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(image, &QWidget::customContextMenuRequested, this,
-            [this, image](const QPoint& pos) { popupMenu_->popup(image->mapToGlobal(pos)); });
-    connect(image, &ImageView::doubleClicked, this, [this, image] { emit imageDoubleClicked(image); });
-    connect(image, &ImageView::mousePressed, this,
-            [this, image](QMouseEvent* e) { emit imageMousePressed(image, e); });
-    connect(image, &ImageView::mouseMoved, this,
-            [this, image](QMouseEvent* e) { emit imageMouseMoved(image, e); });
-    connect(image, &ImageView::mouseReleased, this,
-            [this, image](QMouseEvent* e) { emit imageMouseReleased(image, e); });
+    bindImageEvents(page->image());
 
     newestPage = page;
     Selecting = false;
-    SelRect = QRect();
+    SelRect = {};
     EnableImageActions();
+    // The band belongs to the selection just dropped, so it goes from the page it was shown on.
+    removeBand();
     BandShown = false;
     return page;
+}
+
+void ImageWorkspace::bindImageEvents(ImageView* image) {
+    image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(image, &QWidget::customContextMenuRequested, this,
+            [this, image](const QPoint& pos) { popupMenu_->popup(image->mapToGlobal(pos)); });
+    connect(image, &ImageView::doubleClicked, this, [this, image] {
+        NewImageDblClick();
+        emit imageDoubleClicked(image);
+    });
+    connect(image, &ImageView::mousePressed, this, [this, image](QMouseEvent* e) {
+        NewImageMouseDown(image, e->button(), e->position());
+        emit imageMousePressed(image, e);
+    });
+    connect(image, &ImageView::mouseMoved, this, [this, image](QMouseEvent* e) {
+        NewImageMouseMove(image, e->position());
+        emit imageMouseMoved(image, e);
+    });
+    connect(image, &ImageView::mouseReleased, this, [this, image](QMouseEvent* e) {
+        NewImageMouseUp(image, e->button(), e->position());
+        emit imageMouseReleased(image, e);
+    });
+    // The control's hint (set when a file is opened) goes to the first status panel while the
+    // pointer rests on the picture.
+    connect(image, &ImageView::entered, this, [this, image] {
+        if (!image->hint().isEmpty()) status_->setPanelText(0, core::longHint(image->hint()));
+    });
+    connect(image, &ImageView::left, this, [this, image] {
+        if (!image->hint().isEmpty()) status_->setPanelText(0, QString());
+    });
+}
+
+void ImageWorkspace::setPageIcon(ImagePage* page, int icon) {
+    if (!page) return;
+    page->PageIcon = icon;
+    pageControl_->setTabIcon(pageControl_->indexOf(page), pageIcon(icon));
 }
 
 QString ImageWorkspace::SizeText(const Picture& picture) {
@@ -126,8 +155,7 @@ void ImageWorkspace::FillActivePage(const Picture& picture, int icon, int askToS
     image->AskToSave = askToSave;
     status_->setPanelText(1, SizeText(picture));
     status_->setPanelText(4, QStringLiteral(" Color Depth: Device"));
-    page->PageIcon = icon;
-    pageControl_->setTabIcon(pageControl_->indexOf(page), pageIcon(icon));
+    setPageIcon(page, icon);
 }
 
 void ImageWorkspace::FillImagePage(const QImage& bitmap, int icon) {
@@ -196,6 +224,20 @@ void ImageWorkspace::ProgressUpdate(ProgressStage stage, int percentDone) {
     } else {
         mainWindow_->setWindowTitle(QStringLiteral("Pixora Ver6.0"));
     }
+    // Decoding holds the GUI thread; let the caption and the bar reach the screen without taking
+    // any user input meanwhile.
+    if (progressBar_ && progressBar_->isVisible()) progressBar_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ImageWorkspace::NewImageDblClick() {
+    ImageView* image = ActivePageImage();
+    if (!image || image->picture().isEmpty()) return;
+    resetScreenCursor();
+    TFullScreen viewer(mainWindow_);
+    viewer.setPicture(image->picture().image());
+    viewer.exec();
+    resetScreenCursor();
 }
 
 void ImageWorkspace::removeActivePage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/LoadProgress.h"
 #include "workspace/Picture.h"
 
 #include <QList>
@@ -22,10 +23,23 @@ class ImagePage;
 class ImageView;
 class StatusPanels;
 
-enum class ProgressStage { Starting, Running, Ending };
+// The dragged rectangle: where the drag started (Left, Top) and where the pointer is or was released
+// (Right, Bottom), in picture pixels. Not normalised: Right may be less than Left.
+struct SelectionRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const SelectionRect&) const = default;
+    // The pixels a crop takes, when the rectangle runs right and down; otherwise empty.
+    QRect cropArea() const {
+        return Left < Right && Top < Bottom ? QRect(Left, Top, Right - Left, Bottom - Top) : QRect();
+    }
+};
 
 // The image pages of the captured-images tab: creating and filling pages, the active picture,
-// the enabled state of the page-dependent actions, zoom, and the status panels they drive.
+// the enabled state of the page-dependent actions, zoom, the selection band with crop, the clipboard,
+// opening picture files, the full-screen view, and the status panels they drive.
 class ImageWorkspace : public QObject {
     Q_OBJECT
 public:
@@ -58,14 +72,37 @@ public:
     void ApplyZoom();
     void PageControl1Change();
     void ProgressUpdate(ProgressStage stage, int percentDone);
-    // Removes the active page; the page before it becomes active (the last page when the first was
-    // closed) and the status texts follow as on a page change.
+    // Removes the active page; the page to its left (or the new first page) becomes active.
     void removeActivePage();
+    // Gives `page` the tab icon `icon` (its PageIcon).
+    void setPageIcon(ImagePage* page, int icon);
 
     // Zoom controls.
     int zoomPercent() const;
     void TrackBar1Change();
     void PctBtnClick();
+
+    // Full-screen view of the active picture; silent when there is nothing to show.
+    void NewImageDblClick();
+
+    // Selection on a page's image control. Positions are the control's own; they are converted to
+    // picture pixels by the zoom of that control, so the band follows the pointer at every zoom.
+    void NewImageMouseDown(ImageView* sender, Qt::MouseButton button, QPointF pos);
+    void NewImageMouseMove(ImageView* sender, QPointF pos);
+    void NewImageMouseUp(ImageView* sender, Qt::MouseButton button, QPointF pos);
+    // Shows the band of SelRect on the active picture, or removes it where it is shown.
+    void ToggleBand();
+    // Copies the selected part of the active picture into a new page (the crop, also CropToNewPage).
+    void EditCrop1Execute();
+    void CropToNewPage() { EditCrop1Execute(); }
+    // Puts the selected part of the active picture on the clipboard.
+    void CopySelection();
+
+    // Clipboard: copy the active picture (or its selection), paste a bitmap as a new page.
+    void Tbtn05Click();
+    void Tbtn06Click();
+    // Opens a JPEG or bitmap file as a new page.
+    void FileOpen1Execute();
 
     QMenu* PopupMenu1() const { return popupMenu_; }
 
@@ -75,13 +112,13 @@ public:
     // Newest-page references: the page NewImagePage made last.
     QPointer<ImagePage> newestPage;
 
-    // Selection state of the active page.
+    // Selection state, once for all pages.
     bool Selecting = false;
     bool BandShown = false;
-    QRect SelRect;
+    SelectionRect SelRect;
 
 signals:
-    // The image control of a page was double-clicked (full-screen view).
+    // The image control of a page was double-clicked (after the full-screen view closed).
     void imageDoubleClicked(workspace::ImageView* image);
     void imageMousePressed(workspace::ImageView* image, QMouseEvent* event);
     void imageMouseMoved(workspace::ImageView* image, QMouseEvent* event);
@@ -90,6 +127,11 @@ signals:
 private:
     void buildPopupMenu();
     void setActiveByProgram(int index);
+    void bindImageEvents(ImageView* image);
+    void showBand();
+    void removeBand();
+    // The selected part of the active picture as a new bitmap; null when there is none to take.
+    QImage cropOfActivePicture() const;
 
     QTabWidget* pageControl_;
     StatusPanels* status_;
@@ -101,6 +143,8 @@ private:
     QAction* pasteAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    QPointer<ImageView> bandView_; // the control the band is shown on
+    QString lastOpenedFile_;
     bool changingByProgram_ = false;
 };
 

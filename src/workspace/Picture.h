@@ -18,7 +18,7 @@ public:
     int height() const { return isEmpty() ? 0 : image_.height(); }
     QSize size() const { return {width(), height()}; }
 
-    // Decoded pixels (a bitmap's own pixels).
+    // Decoded pixels (a bitmap's own pixels), always opaque Format_RGB32.
     const QImage& image() const { return image_; }
     bool isJpeg() const { return !jpeg_.isEmpty(); }
     const QByteArray& jpegData() const { return jpeg_; }

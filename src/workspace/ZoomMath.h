@@ -20,4 +20,22 @@ inline QSize zoomedSize(QSize picture, int percent) {
     return {zoomedSide(picture.width(), percent), zoomedSide(picture.height(), percent)};
 }
 
+inline long long floorDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The picture pixel shown at control coordinate `pos` when a picture side of `pictureSide` pixels is
+// stretched over `controlSide` pixels. Positions outside the control map outside the picture alike.
+inline int pictureCoordinate(int pos, int controlSide, int pictureSide) {
+    if (controlSide <= 0 || pictureSide <= 0 || controlSide == pictureSide) return pos;
+    return static_cast<int>(floorDiv(static_cast<long long>(pos) * pictureSide, controlSide));
+}
+
+// The first control coordinate that shows picture pixel `coordinate` (the inverse of the above).
+inline int controlCoordinate(int coordinate, int controlSide, int pictureSide) {
+    if (controlSide <= 0 || pictureSide <= 0 || controlSide == pictureSide) return coordinate;
+    return static_cast<int>(-floorDiv(-static_cast<long long>(coordinate) * controlSide, pictureSide));
+}
+
 } // namespace workspace

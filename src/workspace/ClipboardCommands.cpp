@@ -1,0 +1,51 @@
+// Copying the active picture to the clipboard and pasting a clipboard bitmap as a new page.
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+#include "workspace/PictureMemory.h"
+#include "workspace/ScreenCursor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTabWidget>
+
+namespace workspace {
+
+void ImageWorkspace::Tbtn05Click() {
+    if (pageCount() == 0) return;
+    setScreenCursor(Qt::WaitCursor);
+    if (BandShown) {
+        CopySelection();
+    } else if (const ImageView* image = ActivePageImage(); image && !image->picture().isEmpty()) {
+        // A JPEG page hands over its decoded pixels.
+        QGuiApplication::clipboard()->setImage(image->picture().image());
+    }
+    EnableImageActions();
+    resetScreenCursor();
+}
+
+void ImageWorkspace::Tbtn06Click() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage()) return;
+    QImage bitmap;
+    {
+        const ReaderLimitScope limit;
+        bitmap = QGuiApplication::clipboard()->image();
+    }
+    // Unreadable or oversized clipboard contents are not taken, as if no bitmap were there.
+    const Picture picture = Picture::fromBitmap(bitmap);
+    if (picture.isEmpty() || !pictureFits(picture.size())) return;
+
+    NewImagePage();
+    ImagePage* page = activePage();
+    pageControl_->setTabText(pageControl_->indexOf(page),
+                             QStringLiteral("Untitled%1").arg(pageControl_->indexOf(page)));
+    ImageView* image = page->image();
+    image->setPicture(picture);
+    image->AskToSave = 1;
+    // Natural size whatever the zoom says: no ApplyZoom here.
+    image->resize(picture.size());
+}
+
+} // namespace workspace
