@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/PageIcons.h"
 #include "workspace/StatusPanels.h"
 
 #include <QAction>
@@ -40,6 +41,24 @@ namespace app {
 namespace {
 const QString kNoPicture = QStringLiteral("앗! 캡쳐된 이미지가 없습니다..!");
 constexpr int kImagesTab = 1;
+
+// Menus are drawn flat: white, a light blue selection with a highlight border, navy selected text.
+const QString kFlatMenuStyle = QStringLiteral(
+    "QMenu { background: white; border: 1px solid rgb(150,175,215); }"
+    "QMenu::item { padding: 3px 20px 3px 28px; background: transparent; }"
+    "QMenu::item:selected { background: rgb(221,232,251); border: 1px solid palette(highlight); color: navy; "
+    "}"
+    "QMenu::item:disabled { color: gray; }"
+    "QMenu::icon { padding-left: 4px; width: 16px; }"
+    "QMenu::separator { height: 1px; background: rgb(200,210,230); margin: 2px 4px 2px 28px; }");
+
+// The small picture of a menu item: the tab icon of the page the command makes.
+int menuGlyph(const QString& name) {
+    static const QHash<QString, int> glyphs = {{"Sp01", 5},  {"Sp11", 0},  {"Sp12", 2},
+                                               {"Sp13", 1},  {"Sp14", 3},  {"Sp15", 12},
+                                               {"Sp16", 13}, {"Sp17", 14}, {"Sp18", 15}};
+    return glyphs.value(name, -1);
+}
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent)
@@ -66,6 +85,7 @@ TFormMain::TFormMain(QWidget* parent)
     captureCommands_->setOptionActions(OptionsMinimize1, OptionsAutomatic1);
     pages_->setPageActions({FileSaveAs1, FileClose1, FileCloseAll1, EditCopy1, EditCrop1}, EditPaste1,
                            FileClose1);
+    pages_->PopupMenu1()->setStyleSheet(kFlatMenuStyle);
 
     bindWorkspaceCommands(*this);
     bindOverlayCommands(*this);
@@ -322,6 +342,7 @@ void TFormMain::buildMenus() {
     for (Menu m : {Menu::File, Menu::Capture, Menu::Options, Menu::Favourites, Menu::About}) {
         QMenu* menu = bar->addMenu(menuTitle(m));
         menu->setObjectName(menuTitle(m));
+        menu->setStyleSheet(kFlatMenuStyle);
         connect(menu, &QMenu::hovered, this,
                 [this](QAction* a) { setStatusHint(core::longHint(a->statusTip())); });
         connect(menu, &QMenu::aboutToHide, this, [this] { setStatusHint(QString()); });
@@ -346,6 +367,7 @@ void TFormMain::buildMenus() {
             }
             if (!action) continue;
             action->setObjectName(name);
+            if (const int glyph = menuGlyph(name); glyph >= 0) action->setIcon(workspace::pageIcon(glyph));
             action->setShortcutContext(Qt::WindowShortcut);
             if (action == FileSaveAs1)
                 connect(FileSaveAs1, &QAction::triggered, this, [this] {
