@@ -1,0 +1,152 @@
+#include "capture/TCaptureRectForm.h"
+
+#include "capture/MarchingAnts.h"
+#include "platform/ScreenGrabber.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace capture {
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr QRgb kRed = 0xffff0000;
+constexpr QRgb kWhite = 0xffffffff;
+
+} // namespace
+
+TCaptureRectForm::TCaptureRectForm(platform::ScreenGrabber& grabber, QWidget* parent)
+    : QDialog(parent)
+    , Timer1(new QTimer(this))
+    , antPhase_(ants::kStartPhase) {
+    // Outside the window manager: nothing may decorate, move or stack anything above the still picture.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::X11BypassWindowManagerHint);
+    setWindowTitle(QStringLiteral("CaptureRectForm"));
+    // Every pixel is painted from the screen copy; a background fill first would flicker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setCursor(Qt::CrossCursor);
+
+    screenCopy_ = grabber.grabScreen().convertToFormat(QImage::Format_RGB32);
+    canvas_ = screenCopy_;
+    setGeometry(QRect(QPoint(0, 0), grabber.screenSize()));
+
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TCaptureRectForm::Timer1Timer);
+    Timer1->start();
+}
+
+std::optional<QImage> TCaptureRectForm::selectArea(platform::ScreenGrabber& grabber) {
+    TCaptureRectForm form(grabber);
+    // Without a picture of the screen there is nothing to choose from.
+    if (form.ScreenCopy().isNull()) return std::nullopt;
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.AreaBitmap();
+}
+
+void TCaptureRectForm::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region())
+        painter.drawImage(r, canvas_, r);
+}
+
+void TCaptureRectForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keyboard can be taken only once the window is on the screen; the window manager cannot
+    // give focus to a window it does not manage, and Esc must reach the overlay whatever had the
+    // focus before.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        grabKeyboard();
+    });
+}
+
+void TCaptureRectForm::hideEvent(QHideEvent* event) {
+    releaseKeyboard();
+    QDialog::hideEvent(event);
+}
+
+void TCaptureRectForm::keyPressEvent(QKeyEvent* event) {
+    // The window manager's close key cannot reach a window outside its control, so the overlay
+    // answers Esc and Alt+F4 itself: both leave without confirming.
+    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+    if (event->key() == Qt::Key_Escape || altF4) reject();
+}
+
+void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    FormMouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+}
+
+void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    FormMouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TCaptureRectForm::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    EraseFrame();
+    StartX = EndX = X;
+    StartY = EndY = Y;
+}
+
+void TCaptureRectForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int X, int Y) {
+    if (!(buttons & Qt::LeftButton)) return;
+    EraseFrame();
+    EndX = X;
+    EndY = Y;
+    DrawFrame();
+}
+
+void TCaptureRectForm::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+    if (button != Qt::LeftButton) return;
+    // The rectangle ends at the last reported move, not at the release point, and leaves out its
+    // right column and bottom row.
+    if (StartX < EndX && StartY < EndY) {
+        EraseFrame();
+        areaBitmap_ = screenCopy_.copy(StartX, StartY, EndX - StartX, EndY - StartY);
+    }
+    accept();
+}
+
+void TCaptureRectForm::Timer1Timer() {
+    antPhase_ = ants::nextPhase(antPhase_);
+    // Windows that the window manager maps later would otherwise stand above the still picture.
+    if (isVisible()) raise();
+    DrawFrame();
+}
+
+void TCaptureRectForm::EraseFrame() {
+    const QRegion band = ants::eraseBand(start(), end()) & canvas_.rect();
+    if (band.isEmpty()) return;
+    {
+        QPainter painter(&canvas_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : band)
+            painter.drawImage(r, screenCopy_, r);
+    }
+    if (isVisible()) repaint(band);
+}
+
+void TCaptureRectForm::DrawFrame() {
+    const QVector<ants::AntPixel> pixels = ants::frame(start(), end(), antPhase_);
+    if (pixels.isEmpty()) return;
+    const QRect bounds = canvas_.rect();
+    for (const ants::AntPixel& ant : pixels) {
+        if (bounds.contains(ant.pos))
+            reinterpret_cast<QRgb*>(canvas_.scanLine(ant.pos.y()))[ant.pos.x()] = ant.red ? kRed : kWhite;
+    }
+    if (isVisible()) repaint(ants::outline(start(), end()) & bounds);
+}
+
+} // namespace capture
