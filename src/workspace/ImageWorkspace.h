@@ -72,7 +72,8 @@ public:
     void ApplyZoom();
     void PageControl1Change();
     void ProgressUpdate(ProgressStage stage, int percentDone);
-    // Removes the active page; the page to its left (or the new first page) becomes active.
+    // Removes the active page; the page before it becomes active (the last page when the first was
+    // closed) and the status texts follow as on a page change.
     void removeActivePage();
     // Gives `page` the tab icon `icon` (its PageIcon).
     void setPageIcon(ImagePage* page, int icon);

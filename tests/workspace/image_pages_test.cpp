@@ -1,52 +1,7 @@
 #include "ScriptedPorts.h"
-#include "workspace/ImagePage.h"
-#include "workspace/ImageView.h"
-#include "workspace/ImageWorkspace.h"
-#include "workspace/StatusPanels.h"
-
-#include <QAction>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QSlider>
-#include <QTabWidget>
-#include <gtest/gtest.h>
+#include "WorkspaceFixture.h"
 
 using workspace::ImageWorkspace;
-
-namespace {
-
-QImage solid(int w, int h, QColor c = Qt::red) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
-// A workspace wired to the controls the main window gives it.
-struct Pages : ::testing::Test {
-    QWidget window;
-    QTabWidget* tabs = new QTabWidget(&window);
-    workspace::StatusPanels* status = new workspace::StatusPanels(&window);
-    QSlider* track = new QSlider(Qt::Horizontal, &window);
-    QPushButton* pct = new QPushButton(&window);
-    QProgressBar* progress = new QProgressBar(&window);
-    QAction* save = new QAction(&window);
-    QAction* close = new QAction(&window);
-    QAction* paste = new QAction(&window);
-    ImageWorkspace ws{tabs, status, &window};
-
-    Pages() {
-        track->setRange(1, 500);
-        track->setValue(100);
-        ws.setZoomControls(track, pct);
-        ws.setProgressBar(progress);
-        ws.setPageActions({save, close}, paste, close);
-        ws.EnableImageActions();
-    }
-    QString tabName(int i) const { return tabs->tabText(i); }
-};
-
-} // namespace
 
 TEST_F(Pages, NamesFollowTabPositionAndMayRepeat) {
     ws.NewImagePage();
