@@ -233,6 +233,9 @@ void ImageWorkspace::ProgressUpdate(ProgressStage stage, int percentDone) {
 void ImageWorkspace::NewImageDblClick() {
     ImageView* image = ActivePageImage();
     if (!image || image->picture().isEmpty()) return;
+    // The button's release goes to the viewer, so the press of the double-click must not leave a
+    // selection running that would drag a band behind the pointer afterwards.
+    Selecting = false;
     resetScreenCursor();
     TFullScreen viewer(mainWindow_);
     viewer.setPicture(image->picture().image());

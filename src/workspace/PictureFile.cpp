@@ -33,7 +33,44 @@ PictureLoad loadJpeg(const QString& path, const LoadProgress& progress) {
     return load;
 }
 
+quint32 little32(const QByteArray& b, int at) {
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 | quint32(uchar(b[at + 2])) << 16 |
+           quint32(uchar(b[at + 3])) << 24;
+}
+
+// Qt's reader shows a cut-off bitmap with its missing rows blank; a file that ends before its pixels
+// do is damaged, so the uncompressed layouts are measured against the file's length first.
+bool bitmapTruncated(QFile& file) {
+    const QByteArray head = file.read(30);
+    if (head.size() < 30 || !head.startsWith("BM")) return false; // the reader reports these itself
+    const quint32 pixelsAt = little32(head, 10);
+    const quint32 infoSize = little32(head, 14);
+    qint64 width = 0, height = 0, bitsPerPixel = 0;
+    quint32 compression = 0;
+    if (infoSize == 12) {
+        width = quint16(little32(head, 18));
+        height = quint16(little32(head, 18) >> 16);
+        bitsPerPixel = quint16(little32(head, 22) >> 16);
+    } else {
+        const QByteArray more = file.read(4);
+        if (more.size() < 4) return true;
+        width = qint32(little32(head, 18));
+        height = qint32(little32(head, 22));
+        bitsPerPixel = quint16(little32(head, 26) >> 16);
+        compression = little32(head + more, 30);
+    }
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (!uncompressed || width <= 0 || bitsPerPixel <= 0) return false;
+    const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
+    return qint64(pixelsAt) + stride * qAbs(height) > file.size();
+}
+
 PictureLoad loadBitmap(const QString& path) {
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
+        if (bitmapTruncated(file)) return failed(QStringLiteral("file ends before its pixels do"));
+    }
     QImageReader reader(path, QByteArrayLiteral("bmp"));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
