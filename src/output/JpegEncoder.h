@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace output {
+
+// Pictures are written as 24-bit colour JPEG, quality 90, baseline, 4:2:0 chroma subsampling: the
+// encoder settings every JPEG the program writes shares.
+constexpr int kJpegQuality = 90;
+// The largest side a JPEG file can describe.
+constexpr int kJpegMaxSide = 65500;
+
+// Encodes `image` straight from its 32-bit pixels (other formats are converted first). Safe to call
+// from any thread. Returns an empty array when the picture cannot be encoded (empty, or a side
+// longer than kJpegMaxSide).
+QByteArray encodeJpeg(const QImage& image, int quality = kJpegQuality);
+
+} // namespace output

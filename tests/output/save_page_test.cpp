@@ -1,0 +1,167 @@
+#include "JpegInfo.h"
+#include "OutputFixture.h"
+#include "core/AppPaths.h"
+#include "output/JpegEncoder.h"
+#include "output/PictureWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using output::SaveOutcome;
+
+namespace {
+
+const QString kNothingToSave = QStringLiteral("앗! 저장할 이미지가 없습니다..!");
+
+struct SavePage : OutputFixture {
+    // Saves the active page under `name` in a scratch folder and returns the bytes on disk.
+    QByteArray saveAs(const QString& name, SaveOutcome expected = SaveOutcome::Saved) {
+        files.answer(appDir.file(name));
+        EXPECT_EQ(commands.FileSaveAs1Execute(), expected) << name.toStdString();
+        return readAll(appDir.file(name));
+    }
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+};
+
+TEST(JpegEncoder, WritesBaselineFourTwoZeroAtQualityNinetyInTheRightColours) {
+    QImage image(97, 61, QImage::Format_RGB32); // odd sizes: partial MCUs at the edges
+    image.fill(QColor(200, 30, 40));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            image.setPixelColor(x, y, QColor(20, 60, 220));
+    const QByteArray bytes = output::encodeJpeg(image);
+    const JpegInfo info = JpegInfo::of(bytes);
+    ASSERT_TRUE(info.valid);
+    EXPECT_EQ(info.frameMarker, 0xC0); // baseline
+    EXPECT_EQ(info.components, 3);     // 24-bit colour
+    EXPECT_EQ(info.sampling, (QList<int>{0x22, 0x11, 0x11}));
+    ASSERT_EQ(info.lumaTable.size(), 64);
+    EXPECT_EQ(info.lumaTable.first(), 3); // 16 scaled for quality 90
+    EXPECT_EQ(info.lumaTable.last(), 20); // 99 scaled for quality 90
+
+    const QImage back = QImage::fromData(bytes);
+    ASSERT_EQ(back.size(), image.size());
+    const QColor red = back.pixelColor(80, 50), blue = back.pixelColor(8, 8);
+    EXPECT_NEAR(red.red(), 200, 6);
+    EXPECT_NEAR(red.blue(), 40, 6);
+    EXPECT_NEAR(blue.blue(), 220, 6);
+    EXPECT_NEAR(blue.red(), 20, 6);
+}
+
+TEST(JpegEncoder, RefusesWhatJpegCannotHold) {
+    EXPECT_TRUE(output::encodeJpeg(QImage()).isEmpty());
+    EXPECT_TRUE(output::encodeJpeg(QImage(output::kJpegMaxSide + 1, 1, QImage::Format_RGB32)).isEmpty());
+    QImage mono(8, 8, QImage::Format_Mono); // other formats go through a conversion
+    mono.fill(1);
+    EXPECT_TRUE(OutputFixture::isJpeg(output::encodeJpeg(mono)));
+}
+
+TEST_F(SavePage, ExtensionDecidesTheFormatOfACapturedPage) {
+    const QImage image = solid(QColor(10, 120, 230));
+    struct Case {
+        const char* name;
+        bool jpeg;
+    } cases[] = {{"x.jpg", true},   {"x.bmp", false}, {"x.JPG", false},
+                 {"x.jpeg", false}, {"noext", true},  {"a.jpg.bmp", false}};
+    addCaptured(image);
+    for (const Case& c : cases) {
+        const QByteArray bytes = saveAs(QString::fromLatin1(c.name));
+        EXPECT_EQ(isJpeg(bytes), c.jpeg) << c.name;
+        EXPECT_EQ(isBmp(bytes), !c.jpeg) << c.name;
+        const QImage back = QImage::fromData(bytes);
+        ASSERT_EQ(back.size(), image.size()) << c.name;
+        EXPECT_LE(colourError(back, QColor(10, 120, 230)), c.jpeg ? 4 : 0) << c.name;
+        EXPECT_EQ(activeCaption(), QFileInfo(c.name).fileName());
+    }
+}
+
+TEST_F(SavePage, PageOpenedFromJpegKeepsItsOwnData) {
+    const QByteArray original = jpegOf(solid(Qt::green));
+    addFromJpeg(original);
+    for (const char* name : {"x.bmp", "x.jpg", "x.JPG", "x.jpeg"})
+        EXPECT_EQ(saveAs(QString::fromLatin1(name)), original) << name;
+}
+
+TEST_F(SavePage, DialogOffersTheStampInTheCaptureFolderThenTheLastFolder) {
+    addCaptured(solid(Qt::red));
+    QDir(appDir.path()).mkpath("other");
+    files.answer(appDir.file("other/first.jpg"));
+    commands.FileSaveAs1Execute();
+    files.answer(std::nullopt);
+    commands.FileSaveAs1Execute();
+
+    ASSERT_EQ(files.asked.size(), 2);
+    const core::FileDialogRequest& first = files.asked[0];
+    EXPECT_EQ(first.mode, core::FileDialogRequest::Mode::Save);
+    EXPECT_EQ(first.fileName, "2025-03-14 PM 02-05-09.jpg");
+    EXPECT_EQ(first.directory, core::AppPaths::captureImageFolder());
+    EXPECT_EQ(first.defaultSuffix, "jpg");
+    EXPECT_TRUE(first.confirmOverwrite);
+    EXPECT_EQ(first.filter, "All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+                            "Bitmaps (*.bmp)");
+    EXPECT_EQ(files.asked[1].directory, appDir.file("other/"));
+    EXPECT_EQ(commands.LastSaveFolder, appDir.file("other/"));
+}
+
+TEST_F(SavePage, CancelStillMarksThePage) {
+    addFromJpeg(jpegOf(solid(Qt::blue)));
+    ASSERT_EQ(pages.ActivePageImage()->AskToSave, 0);
+    files.answer(std::nullopt);
+    EXPECT_EQ(commands.FileSaveAs1Execute(), SaveOutcome::Cancelled);
+    EXPECT_EQ(pages.ActivePageImage()->AskToSave, 1);
+    EXPECT_EQ(activeCaption(), "Image0");
+    EXPECT_TRUE(commands.LastSaveFolder.isEmpty());
+}
+
+TEST_F(SavePage, WriteFailureKeepsNameAndMarkAndAnyOldFile) {
+    addFromJpeg(jpegOf(solid(Qt::blue)));
+    QDir(appDir.path()).mkpath("taken.jpg"); // a folder where the file should go
+    messages.answer(core::Answer::Ok);
+    messages.answer(core::Answer::Ok);
+    saveAs("missing/x.jpg", SaveOutcome::Failed);
+    saveAs("taken.jpg", SaveOutcome::Failed);
+    EXPECT_EQ(messages.texts(), QStringList({kNothingToSave, kNothingToSave}));
+    EXPECT_EQ(activeCaption(), "Image0");
+    EXPECT_EQ(pages.ActivePageImage()->AskToSave, 0);
+    EXPECT_TRUE(commands.LastSaveFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(appDir.file("missing")));
+}
+
+TEST_F(SavePage, OverwriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+    QFile old(appDir.file("x.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1 << 20, 'z')); // longer than the new file
+    old.close();
+    addCaptured(solid(Qt::red, 8, 8));
+    const QByteArray bytes = saveAs("x.bmp");
+    EXPECT_TRUE(isBmp(bytes));
+    EXPECT_FALSE(bytes.contains("zzzz"));
+    EXPECT_EQ(QDir(appDir.path()).entryList(QDir::Files), QStringList({"x.bmp"}));
+}
+
+TEST_F(SavePage, EmptyPictureWarnsInItsOwnFormatAndFailsAsJpeg) {
+    pages.NewImagePage();
+    pages.FillImagePage(QImage(), 2); // an area capture left without confirmation
+    const QString bmp = appDir.file("empty.bmp");
+    messages.answer(core::Answer::Ok);
+    messages.answer(core::Answer::Ok);
+    saveAs("empty.bmp", SaveOutcome::InvalidPicture);
+    EXPECT_EQ(messages.asked.last().text, "Error saving file," + bmp);
+    EXPECT_EQ(messages.asked.last().icon, core::Icon::Warning);
+    EXPECT_EQ(activeCaption(), "empty.bmp");
+    EXPECT_FALSE(QFileInfo::exists(bmp));
+
+    saveAs("empty.jpg", SaveOutcome::Failed);
+    EXPECT_EQ(messages.asked.last().text, kNothingToSave);
+    EXPECT_EQ(activeCaption(), "empty.bmp");
+}
+
+TEST_F(SavePage, WithoutPagesOnlyTheMessage) {
+    messages.answer(core::Answer::Ok);
+    EXPECT_EQ(commands.FileSaveAs1Execute(), SaveOutcome::NoPage);
+    EXPECT_EQ(messages.texts(), QStringList{kNothingToSave});
+    EXPECT_TRUE(files.asked.isEmpty());
+}
+
+} // namespace
