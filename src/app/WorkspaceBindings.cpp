@@ -16,7 +16,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     handler("Tbtn06Click", [&pages] { pages.Tbtn06Click(); });
     handler("EditCrop1Execute", [&pages] { pages.EditCrop1Execute(); });
     // Opening the file menu copies, exactly like the copy command (and silently without pages).
-    handler("FileMenuOpened", [&pages] { pages.Tbtn05Click(); });
+    handler("FileMenuOpened", [&form] { form.runCommand(QStringLiteral("Tbtn05Click")); });
 
     // The relays bring the captured-images tab forward first (Sp05 has its own check in the form).
     form.relay(QStringLiteral("Sp01"), [&form] { form.runCommand(QStringLiteral("FileOpen1Execute")); });
