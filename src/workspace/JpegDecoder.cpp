@@ -115,6 +115,11 @@ bool decodeInto(Decoder& d, const QByteArray& data, QImage& out) {
         fail(d, "picture too large");
     const QSize size(int(cinfo->image_width), int(cinfo->image_height));
     if (!pictureFits(size)) fail(d, "picture exceeds the memory budget");
+    // Progressive files keep every coefficient until the last scan; with the pixels they must share
+    // the budget, and libjpeg refuses (rather than swapping) what goes beyond.
+    const qint64 pixelBytes = qint64(size.width()) * size.height() * 4;
+    cinfo->mem->max_memory_to_use =
+        long(qMin<qint64>(pictureByteBudget() - pixelBytes, std::numeric_limits<long>::max()));
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     if (cmyk)

@@ -236,3 +236,15 @@ TEST_F(Files, FailedDecodeStillEndsItsProgress) {
     EXPECT_EQ(stages.first(), ProgressStage::Starting);
     EXPECT_EQ(stages.last(), ProgressStage::Ending);
 }
+
+TEST_F(Files, ProgressiveCoefficientsShareTheBudgetWithThePixels) {
+    // 45.6 MB of pixels fit the 64 MB budget; a progressive file also needs its ~34 MB of coefficients.
+    const QImage big = patternImage({3800, 3000});
+    EXPECT_TRUE(loadPictureFile(put("baseline.jpg", encodeJpeg(big, false, 50))).ok);
+    const QString path = put("progressive.jpg", encodeJpeg(big, true, 50));
+    const auto progressive = loadPictureFile(path);
+    EXPECT_FALSE(progressive.ok);
+    EXPECT_TRUE(progressive.picture.isEmpty());
+    workspace::setPictureByteBudget(128 << 20);
+    EXPECT_TRUE(loadPictureFile(path).ok) << "with room for both it loads";
+}
