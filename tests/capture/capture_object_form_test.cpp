@@ -103,6 +103,13 @@ struct WindowPick : ::testing::Test {
         capture.Auto = false;
         xdotool({"mousemove", "5", "5"});
     }
+
+    // Runs `script` in the background once the pick waits for the user: the timer fires only when an
+    // event loop runs, and the first one is the picker's, after it has taken the pointer.
+    void duringPick(const QString& script) {
+        QTimer::singleShot(50, [this, script] { input = std::make_unique<Background>(script); });
+    }
+    std::unique_ptr<Background> input;
 };
 
 QImage rgb(const QImage& image) {
@@ -116,7 +123,7 @@ TEST_F(WindowPick, ClickOverAnotherProgramsWindowCapturesThatWindow) {
     PatternProcess pattern(QRect(200, 150, 300, 200));
     ASSERT_TRUE(pattern.ready());
     for (const char* button : {"1", "3"}) {
-        Background click(QStringLiteral("sleep 0.3; xdotool mousemove 350 250 click %1").arg(button));
+        duringPick(QStringLiteral("xdotool mousemove 350 250 click %1").arg(button));
         const CaptureResult r = capture.GrabPickedWindow();
         ASSERT_TRUE(r.isPicture()) << button;
         EXPECT_EQ(rgb(r.bitmap), patternImage({300, 200})) << button;
@@ -129,8 +136,7 @@ TEST_F(WindowPick, PointerMovedDuringTheWaitDecides) {
     PatternProcess second(QRect(900, 500, 320, 200));
     ASSERT_TRUE(first.ready() && second.ready());
     capture.Delay = 700; // once before the pick, once after it
-    Background script(QStringLiteral("sleep 1.0; xdotool mousemove 150 150 click 1; sleep 0.3; "
-                                     "xdotool mousemove 1000 600"));
+    duringPick(QStringLiteral("xdotool mousemove 150 150 click 1; sleep 0.3; xdotool mousemove 1000 600"));
     const CaptureResult r = capture.GrabPickedWindow();
     ASSERT_TRUE(r.isPicture());
     EXPECT_EQ(rgb(r.bitmap), patternImage({320, 200}));
@@ -142,9 +148,8 @@ TEST_F(WindowPick, WindowPartlyOffTheScreenGivesItsFullSize) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     settle(100);
-    Background click(QStringLiteral("sleep 0.3; xdotool mousemove %1 %2 click 1")
-                         .arg(screen.width() - 60)
-                         .arg(screen.height() - 60));
+    duringPick(
+        QStringLiteral("xdotool mousemove %1 %2 click 1").arg(screen.width() - 60).arg(screen.height() - 60));
     const CaptureResult r = capture.GrabPickedWindow();
     ASSERT_TRUE(r.isPicture());
     ASSERT_EQ(r.bitmap.size(), QSize(300, 200));
@@ -152,7 +157,7 @@ TEST_F(WindowPick, WindowPartlyOffTheScreenGivesItsFullSize) {
 }
 
 TEST_F(WindowPick, EscapeLeavesWithoutAPicture) {
-    Background key(QStringLiteral("sleep 0.3; xdotool key Escape"));
+    duringPick(QStringLiteral("xdotool key Escape"));
     EXPECT_EQ(capture.GrabPickedWindow().kind, CaptureResult::Kind::None);
 }
 

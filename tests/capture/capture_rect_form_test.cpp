@@ -128,6 +128,20 @@ TEST_F(OverlayForm, StillFrameCyclesInFourTicks) {
     EXPECT_EQ(form.AntPhase(), 32); // 128 -> 32 -> 8 -> 2 -> 128 -> 32
 }
 
+// Left to its timer, the overlay repaints the frame's lines and nothing else (keeping itself on top
+// included).
+TEST_F(OverlayForm, TicksRepaintOnlyTheFrameLines) {
+    showStill();
+    form.FormMouseDown(Qt::LeftButton, {}, 40, 50);
+    form.FormMouseMove(Qt::LeftButton, {}, 400, 300);
+    form.painted.clear();
+    form.Timer1->start();
+    settle(450);
+    EXPECT_GE(form.painted.size(), 3);
+    for (const QRegion& r : form.painted)
+        EXPECT_EQ(r, ants::outline({40, 50}, {400, 300}));
+}
+
 TEST_F(OverlayForm, ReleaseDecidesWhatIsSelected) {
     const struct Case {
         const char* name;
