@@ -62,6 +62,7 @@ void TCaptureRectForm::showEvent(QShowEvent* event) {
     // give focus to a window it does not manage, and Esc must reach the overlay whatever had the
     // focus before.
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
         activateWindow();
         grabKeyboard();
     });
