@@ -104,6 +104,7 @@ TF_FileSave::TF_FileSave(SaveCommands& commands, QWidget* parent)
         b = new QPushButton(QString::fromUtf8(caption), KPanelMvGrad1);
         b->setGeometry(x, 128, 124, 32);
         b->setToolTip(QString::fromUtf8(hint));
+        b->setAutoDefault(false); // Enter in the name fields must not start a button's work
     };
     button(Button1, "일괄저장 실행", "위의 경로로 이미지 파일들 일괄 저장", 14);
     button(Button2, "폴더명칭 관리", "파일저장을 위한 폴더명칭 관리", 145);

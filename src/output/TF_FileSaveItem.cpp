@@ -62,6 +62,7 @@ TF_FileSaveItem::TF_FileSaveItem(FolderTable* table, QWidget* parent)
     auto button = [this](QPushButton*& b, const char* caption, int x, int y) {
         b = new QPushButton(QString::fromUtf8(caption), KPanelMvGrad1);
         b->setGeometry(x, y, 110, 25);
+        b->setAutoDefault(false); // Enter in the name fields must not start a button's work
     };
     button(Button1, "추가", 8, 406);
     button(Button2, "삭제", 124, 406);
