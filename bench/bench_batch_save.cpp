@@ -7,6 +7,7 @@
 #include "workspace/ImageWorkspace.h"
 #include "workspace/StatusPanels.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QLinearGradient>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -129,17 +131,6 @@ void BM_OneAfterAnother(benchmark::State& state) {
 BENCHMARK(BM_OneAfterAnother)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BatchSaveAllCores)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> realTime;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,18 +139,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pictures(); // drawn once, outside every measurement
 
-    // Repeated, interleaved runs compared by their medians; flags given on the command line win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int benchArgc = int(args.size());
-    benchmark::Initialize(&benchArgc, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    MedianReporter reporter;
+    runMedianBenchmarks(argc, argv, 5, reporter);
 
     const double serial = reporter.realTime["BM_OneAfterAnother"];
     const double batch = reporter.realTime["BM_BatchSaveAllCores"];

@@ -4,7 +4,9 @@
 #include "platform/Platform.h"
 #include "platform/X11ScreenGrabber.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -63,19 +65,6 @@ BENCHMARK(BM_GrabScreen)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrabScreenThenCopy)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrabScreenGetImage)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps the time of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> realTime;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,19 +73,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_grab needs an X11 display (set DISPLAY)\n");
         return 1;
     }
-    // Grabs depend on the X server getting the CPU, so on a busy machine single runs drift: by default
-    // runs are repeated and interleaved and medians compared. Flags given on the command line win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int benchArgc = int(args.size());
-    benchmark::Initialize(&benchArgc, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // Grabs depend on the X server getting the CPU, so on a busy machine single runs drift.
+    MedianReporter reporter;
+    runMedianBenchmarks(argc, argv, 9, reporter);
 
     const QSize size = platform::screenGrabber().screenSize();
     const double floor = reporter.realTime["BM_MemcpyFloor"];

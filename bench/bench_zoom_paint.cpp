@@ -5,9 +5,11 @@
 #include "workspace/Picture.h"
 #include "workspace/ZoomMath.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -70,18 +72,6 @@ BENCHMARK(BM_PaintViewport500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintViewport250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintViewport37)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpuTime;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,17 +79,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     picture();
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int benchArgc = int(args.size());
-    benchmark::Initialize(&benchArgc, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    MedianReporter reporter;
+    runMedianBenchmarks(argc, argv, 7, reporter);
 
     const double base = reporter.cpuTime["BM_PaintViewport100"];
     if (base <= 0) return 0;
