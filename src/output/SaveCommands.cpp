@@ -78,15 +78,9 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
 }
 
 void SaveCommands::DisposeActivePage() {
-    QTabWidget* tabs = pages_.pageControl();
-    const int index = tabs->currentIndex();
-    if (index < 0) return;
+    if (pages_.pageCount() == 0) return;
+    // The page before the closed one becomes active (the last one after the first), status texts follow.
     pages_.removeActivePage();
-    const int count = pages_.pageCount();
-    if (count > 0) {
-        setActiveQuietly(index > 0 ? index - 1 : count - 1);
-        pages_.PageControl1Change();
-    }
     pages_.EnableImageActions();
 }
 
