@@ -10,7 +10,8 @@ namespace core {
 // The file is in code page 949; every call opens, works and closes it (nothing is cached).
 class IniFile {
 public:
-    explicit IniFile(QString path) : path_(std::move(path)) {}
+    explicit IniFile(QString path)
+        : path_(std::move(path)) {}
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Returns false when the file could not be written.
