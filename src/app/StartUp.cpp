@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace app {
 
@@ -18,10 +21,20 @@ void installFontSubstitutes() {
     for (const char* name : {"굴림", "맑은 고딕", "돋움", "바탕"})
         QFont::insertSubstitutions(QString::fromUtf8(name), korean);
 }
+// Qt's own dialogs (file dialogs, standard buttons) speak Korean like the rest of the program.
+void installKoreanQtTexts(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 } // namespace
 
 std::unique_ptr<TFormMain> startUp(QApplication& application, int splashMilliseconds) {
     installFontSubstitutes();
+    installKoreanQtTexts(application);
     TSplashForm splash(splashMilliseconds);
     splash.show();
     splash.repaint();

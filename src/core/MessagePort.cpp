@@ -1,5 +1,6 @@
 #include "core/MessagePort.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -66,6 +67,14 @@ public:
         if (title.isEmpty()) title = applicationTitle();
         QMessageBox box(qtIcon(request.icon), title, request.text, qtButtons(request.buttons), parent);
         box.setDefaultButton(defaultButton(request.buttons));
+        // The program speaks Korean whatever the system's locale: the buttons of its message boxes too.
+        static const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+            {QMessageBox::Ok, "확인"},
+            {QMessageBox::Cancel, "취소"},
+            {QMessageBox::Yes, "예(&Y)"},
+            {QMessageBox::No, "아니요(&N)"}};
+        for (const auto& [which, caption] : captions)
+            if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(caption));
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         switch (clicked) {

@@ -15,12 +15,16 @@ StatusPanels::StatusPanels(QWidget* parent)
     auto* strip = new QWidget(this);
     strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     strip->setFixedHeight(19);
+    QFont small = strip->font();
+    small.setPixelSize(10);
+    strip->setFont(small);
     int x = 0;
     for (int w : widths) {
         auto* label = new QLabel(strip);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setGeometry(x, 0, w - 2, 19);
+        label->setContentsMargins(1, 0, 1, 0);
         label->setTextFormat(Qt::PlainText);
         panels_.append(label);
         x += w;
