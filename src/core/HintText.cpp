@@ -12,10 +12,4 @@ QString longHint(const QString& hint) {
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-QString tooltipText(const QString& hint) {
-    QString tip = shortHint(hint);
-    tip.replace(QLatin1Char('@'), QStringLiteral("Alt+"));
-    return tip;
-}
-
 } // namespace core
