@@ -56,11 +56,8 @@ void drawPlacedText(QPainter& painter, const QFontMetrics& fm, const QString& te
 } // namespace
 
 TGradPan::TGradPan(QWidget* parent)
-    : QWidget(parent)
-    , FBitmap(defaultBitmap())
-    , FColor(palette().color(QPalette::Window)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+    : TCustomPanel(parent)
+    , FBitmap(defaultBitmap()) {}
 
 QImage TGradPan::defaultBitmap() {
     QImage image(50, 50, QImage::Format_RGB32);
@@ -120,46 +117,6 @@ void TGradPan::setMoveable(bool value) {
     FPressed = false;
     setMouseTracking(value);
     if (!value) unsetCursor();
-    update();
-}
-
-void TGradPan::setAlignment(TAlignment value) {
-    FAlignment = value;
-    update();
-}
-
-void TGradPan::setBevelInner(TPanelBevel value) {
-    FBevelInner = value;
-    update();
-}
-
-void TGradPan::setBevelOuter(TPanelBevel value) {
-    FBevelOuter = value;
-    update();
-}
-
-void TGradPan::setBevelWidth(int value) {
-    FBevelWidth = qMax(1, value);
-    update();
-}
-
-void TGradPan::setBorderWidth(int value) {
-    FBorderWidth = qMax(0, value);
-    update();
-}
-
-void TGradPan::setCaption(const QString& value) {
-    FCaption = value;
-    update();
-}
-
-void TGradPan::setColor(const QColor& value) {
-    FColor = value;
-    update();
-}
-
-void TGradPan::setFontColor(const QColor& value) {
-    FFontColor = value;
     update();
 }
 

@@ -6,6 +6,7 @@
 
 #include "controls/ControlTypes.h"
 #include "controls/GradientMath.h"
+#include "controls/TCustomPanel.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,7 +14,7 @@
 #include <QRect>
 #include <QWidget>
 
-class TGradPan : public QWidget {
+class TGradPan : public TCustomPanel {
     Q_OBJECT
 public:
     explicit TGradPan(QWidget* parent = nullptr);
@@ -39,24 +40,6 @@ public:
     void setCtl3D(bool value);
     bool Moveable() const { return FMoveable; }
     void setMoveable(bool value);
-
-    // The ordinary panel properties.
-    TAlignment Alignment() const { return FAlignment; }
-    void setAlignment(TAlignment value);
-    TPanelBevel BevelInner() const { return FBevelInner; }
-    void setBevelInner(TPanelBevel value);
-    TPanelBevel BevelOuter() const { return FBevelOuter; }
-    void setBevelOuter(TPanelBevel value);
-    int BevelWidth() const { return FBevelWidth; }
-    void setBevelWidth(int value);
-    int BorderWidth() const { return FBorderWidth; }
-    void setBorderWidth(int value);
-    QString Caption() const { return FCaption; }
-    void setCaption(const QString& value);
-    QColor Color() const { return FColor; }
-    void setColor(const QColor& value);
-    QColor FontColor() const { return FFontColor; }
-    void setFontColor(const QColor& value);
 
     // What a pointer at `pos` (panel coordinates) would grab.
     controls::GradPanHit hitTest(QPoint pos) const;
@@ -92,14 +75,6 @@ private:
     QImage FBitmap;
     bool FCtl3D = false;
     bool FMoveable = false;
-    TAlignment FAlignment = taCenter;
-    TPanelBevel FBevelInner = bvNone;
-    TPanelBevel FBevelOuter = bvRaised;
-    int FBevelWidth = 1;
-    int FBorderWidth = 0;
-    QString FCaption;
-    QColor FColor;
-    QColor FFontColor{Qt::black};
 
     bool FPressed = false;
     controls::GradPanHit FPressHit = controls::GradPanHit::Nowhere;

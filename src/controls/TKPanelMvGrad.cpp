@@ -10,10 +10,7 @@
 using namespace controls;
 
 TKPanelMvGrad::TKPanelMvGrad(QWidget* parent)
-    : QWidget(parent)
-    , FColor(palette().color(QPalette::Window)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+    : TCustomPanel(parent) {}
 
 TKPanelMvGrad::~TKPanelMvGrad() {
     delete FOverlay.data();
@@ -39,46 +36,6 @@ void TKPanelMvGrad::setEndColor(const QColor& value) {
 void TKPanelMvGrad::setGradientStyle(TGradientStyle value) {
     if (value == FGradientStyle) return;
     FGradientStyle = value;
-    update();
-}
-
-void TKPanelMvGrad::setAlignment(TAlignment value) {
-    FAlignment = value;
-    update();
-}
-
-void TKPanelMvGrad::setBevelInner(TPanelBevel value) {
-    FBevelInner = value;
-    update();
-}
-
-void TKPanelMvGrad::setBevelOuter(TPanelBevel value) {
-    FBevelOuter = value;
-    update();
-}
-
-void TKPanelMvGrad::setBevelWidth(int value) {
-    FBevelWidth = qMax(1, value);
-    update();
-}
-
-void TKPanelMvGrad::setBorderWidth(int value) {
-    FBorderWidth = qMax(0, value);
-    update();
-}
-
-void TKPanelMvGrad::setCaption(const QString& value) {
-    FCaption = value;
-    update();
-}
-
-void TKPanelMvGrad::setColor(const QColor& value) {
-    FColor = value;
-    update();
-}
-
-void TKPanelMvGrad::setFontColor(const QColor& value) {
-    FFontColor = value;
     update();
 }
 

@@ -5,6 +5,7 @@
 // background: a dotted frame follows the pointer and the dialog moves there when the button is released.
 
 #include "controls/ControlTypes.h"
+#include "controls/TCustomPanel.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,7 +16,7 @@
 
 class DragFrameOverlay;
 
-class TKPanelMvGrad : public QWidget {
+class TKPanelMvGrad : public TCustomPanel {
     Q_OBJECT
 public:
     explicit TKPanelMvGrad(QWidget* parent = nullptr);
@@ -29,24 +30,6 @@ public:
     void setEndColor(const QColor& value);
     TGradientStyle GradientStyle() const { return FGradientStyle; }
     void setGradientStyle(TGradientStyle value);
-
-    // The ordinary panel properties.
-    TAlignment Alignment() const { return FAlignment; }
-    void setAlignment(TAlignment value);
-    TPanelBevel BevelInner() const { return FBevelInner; }
-    void setBevelInner(TPanelBevel value);
-    TPanelBevel BevelOuter() const { return FBevelOuter; }
-    void setBevelOuter(TPanelBevel value);
-    int BevelWidth() const { return FBevelWidth; }
-    void setBevelWidth(int value);
-    int BorderWidth() const { return FBorderWidth; }
-    void setBorderWidth(int value);
-    QString Caption() const { return FCaption; }
-    void setCaption(const QString& value);
-    QColor Color() const { return FColor; }
-    void setColor(const QColor& value);
-    QColor FontColor() const { return FFontColor; }
-    void setFontColor(const QColor& value);
 
     // Drag state, for callers that want to know whether a drag is under way and where its frame is.
     bool isDragging() const { return FPressed; }
@@ -68,14 +51,6 @@ private:
     QColor FBeginColor{0, 128, 128};
     QColor FEndColor{0, 128, 0};
     TGradientStyle FGradientStyle = gsVertical;
-    TAlignment FAlignment = taCenter;
-    TPanelBevel FBevelInner = bvNone;
-    TPanelBevel FBevelOuter = bvRaised;
-    int FBevelWidth = 1;
-    int FBorderWidth = 0;
-    QString FCaption;
-    QColor FColor;
-    QColor FFontColor{Qt::black};
 
     QImage FBitmap; // off-screen surface, resized to the panel on every painting
 
