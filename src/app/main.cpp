@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "app/TFormMain.h"
 #include "core/AppPaths.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS") &&
         qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    platform::preferX11OnWaylandDesktops();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pixora"));
     core::AppPaths::initialize(QApplication::arguments());

@@ -26,7 +26,10 @@ void CaptureCommands::runCapture(CaptureResult (TASGScreenCapture::*grab)(), int
     const CaptureResult result = (capture_.*grab)();
     if (result.kind == CaptureResult::Kind::Failed) {
         // The page made for the picture stays, empty.
-        core::showMessage(mainWindow_, QStringLiteral("화면을 읽을 수 없습니다."), core::Icon::Critical);
+        if (!result.reason.isEmpty())
+            core::showMessage(mainWindow_, result.reason);
+        else
+            core::showMessage(mainWindow_, QStringLiteral("화면을 읽을 수 없습니다."), core::Icon::Critical);
         return;
     }
     pages_.FillImagePage(result.bitmap, icon);
@@ -45,8 +48,11 @@ void CaptureCommands::CaptureObject1Execute() {
 void CaptureCommands::CaptureActive1Execute() {
     pages_.NewImagePage();
     const CaptureResult result = capture_.GrabActiveWindow();
+    if (result.kind == CaptureResult::Kind::None) return; // the user chose nothing in the desktop's dialog
     if (!result.isPicture()) {
-        core::showMessage(mainWindow_, QStringLiteral("앗! 열려있는 윈도우가 없습니다..!"));
+        core::showMessage(mainWindow_, result.reason.isEmpty()
+                                           ? QStringLiteral("앗! 열려있는 윈도우가 없습니다..!")
+                                           : result.reason);
         return;
     }
     pages_.FillImagePage(result.bitmap, 1);

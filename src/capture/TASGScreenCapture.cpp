@@ -41,43 +41,66 @@ CaptureResult TASGScreenCapture::runCapture(const std::function<CaptureResult()>
     return result;
 }
 
+CaptureResult TASGScreenCapture::failed() const {
+    return {CaptureResult::Kind::Failed, {}, grabber_.failureText()};
+}
+
+CaptureResult TASGScreenCapture::windowOutOfReach() {
+    if (grabber_.offersUserChoice()) {
+        QImage pixels = grabber_.grabChosenByUser();
+        if (!pixels.isNull()) return {CaptureResult::Kind::Picture, pixels, {}};
+        if (grabber_.failureText().isEmpty()) return {CaptureResult::Kind::None, {}, {}};
+        return failed();
+    }
+    return {CaptureResult::Kind::Failed,
+            {},
+            QStringLiteral("앗! 이 데스크톱(Wayland)에서는 X11 프로그램의 창만 찾을 수 있습니다.\n"
+                           "다른 창은 전체화면 캡쳐(F2)나 영역 캡쳐(F3)로 캡쳐하세요.")};
+}
+
 CaptureResult TASGScreenCapture::GrabDesktop() {
     return runCapture([this] {
         QImage pixels = grabber_.grabScreen();
-        if (pixels.isNull()) return CaptureResult{CaptureResult::Kind::Failed, {}};
-        return CaptureResult{CaptureResult::Kind::Picture, pixels};
+        if (pixels.isNull()) return failed();
+        return CaptureResult{CaptureResult::Kind::Picture, pixels, {}};
     });
 }
 
 CaptureResult TASGScreenCapture::GrabActiveWindow() {
     return runCapture([this] {
         const std::optional<QRect> frame = windows_.activeWindowFrame();
-        if (!frame || frame->isEmpty()) return CaptureResult{CaptureResult::Kind::Failed, {}};
+        if (!frame || frame->isEmpty()) {
+            // Where the desktop hides its own windows, "no active window" may be one of those.
+            if (!grabber_.seesEveryWindow()) return windowOutOfReach();
+            return CaptureResult{CaptureResult::Kind::Failed, {}, {}};
+        }
         QImage pixels = grabber_.grab(*frame);
-        if (pixels.isNull()) return CaptureResult{CaptureResult::Kind::Failed, {}};
-        return CaptureResult{CaptureResult::Kind::Picture, pixels};
+        if (pixels.isNull()) return failed();
+        return CaptureResult{CaptureResult::Kind::Picture, pixels, {}};
     });
 }
 
 CaptureResult TASGScreenCapture::GrabPickedWindow() {
     return runCapture([this] {
-        if (!pickWindow || !pickWindow()) return CaptureResult{CaptureResult::Kind::None, {}};
+        if (!pickWindow || !pickWindow()) return CaptureResult{CaptureResult::Kind::None, {}, {}};
         wait(); // the screen under the overlay repaints meanwhile
         const QPoint at = windows_.pointerPos();
+        const std::optional<QRect> window = windows_.windowRectAt(at);
+        if (!window && !grabber_.seesEveryWindow()) return windowOutOfReach();
         // Over the bare desktop the window under the pointer is the whole screen.
-        const QRect rect = windows_.windowRectAt(at).value_or(QRect(QPoint(0, 0), grabber_.screenSize()));
+        const QRect rect = window.value_or(QRect(QPoint(0, 0), grabber_.screenSize()));
         QImage pixels = grabber_.grab(rect);
-        if (pixels.isNull()) return CaptureResult{CaptureResult::Kind::Failed, {}};
-        return CaptureResult{CaptureResult::Kind::Picture, pixels};
+        if (pixels.isNull()) return failed();
+        return CaptureResult{CaptureResult::Kind::Picture, pixels, {}};
     });
 }
 
 CaptureResult TASGScreenCapture::GrabArea() {
     return runCapture([this] {
         const std::optional<QImage> area = selectArea ? selectArea() : std::nullopt;
-        if (!area) return CaptureResult{CaptureResult::Kind::None, {}};
+        if (!area) return CaptureResult{CaptureResult::Kind::None, {}, {}};
         wait();
-        return CaptureResult{CaptureResult::Kind::Picture, *area};
+        return CaptureResult{CaptureResult::Kind::Picture, *area, {}};
     });
 }
 

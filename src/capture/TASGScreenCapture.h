@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,7 @@ struct CaptureResult {
     };
     Kind kind = Kind::None;
     QImage bitmap;
+    QString reason; // for Failed: what to tell the user, when more is known than that it failed
 
     bool isPicture() const { return kind == Kind::Picture; }
 };
@@ -64,6 +66,9 @@ private:
     // The frame shared by every operation: hide, wait, do the work, copy, clipboard, notify, restore.
     CaptureResult runCapture(const std::function<CaptureResult()>& work);
     void wait() const;
+    CaptureResult failed() const;
+    // For a window this program cannot find on the desktop: the desktop's own choice, or why not.
+    CaptureResult windowOutOfReach();
 
     platform::ScreenGrabber& grabber_;
     platform::WindowSystem& windows_;

@@ -57,6 +57,12 @@ const platform::MonoCursor& TCaptureObjectForm::Cursor1() {
 bool TCaptureObjectForm::exec() {
     result_ = picker_ ? picker_->pick(Cursor1()) : platform::PickResult{};
     if (result_.outcome == platform::PickResult::Outcome::Unavailable) {
+        // On a Wayland desktop picking needs a still picture of the screen first: say why there was none.
+        const QString why = platform::waylandDesktop() ? platform::screenGrabber().failureText() : QString();
+        if (!why.isEmpty()) {
+            core::showMessage(messageParent_, why);
+            return false;
+        }
         core::showMessage(
             messageParent_,
             QStringLiteral("앗! 다른 프로그램이 마우스를 사용하고 있어 윈도우를 선택할 수 없습니다."));

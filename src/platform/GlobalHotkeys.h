@@ -23,6 +23,10 @@ public:
 
     virtual QList<Qt::Key> grabbedKeys() const = 0;
 
+    // False where keys pressed in other programs never reach this one (an X11 program on a Wayland
+    // desktop): waiting for a global key there would wait forever.
+    virtual bool reachesOtherPrograms() const { return true; }
+
 signals:
     // A grabbed key went down (held keys repeat no presses).
     void pressed(Qt::Key key);

@@ -1,6 +1,10 @@
 #include "platform/Platform.h"
 
+#include "platform/FallbackScreenGrabber.h"
 #include "platform/NullPlatform.h"
+#include "platform/OverlayPointerPicker.h"
+#include "platform/WaylandGlobalHotkeys.h"
+#include "platform/WaylandScreenGrabber.h"
 #include "platform/X11CursorImage.h"
 #include "platform/X11GlobalHotkeys.h"
 #include "platform/X11PointerPicker.h"
@@ -45,16 +49,39 @@ void registerDrop() {
     }
 }
 
+// Where the screen's pixels come from, decided once: the X11 root window on an X11 desktop; the
+// desktop portal on a Wayland desktop, whether the program runs through its X11 compatibility server
+// or natively. An X server in a Wayland session that does not show itself as the compatibility
+// server is read as X11 first, with the portal behind it for the black pictures such a server gives.
+std::unique_ptr<ScreenGrabber> chooseGrabber() {
+    if (onX11()) {
+        if (onXWayland()) return std::make_unique<WaylandScreenGrabber>();
+        if (waylandSession())
+            return std::make_unique<FallbackScreenGrabber>(std::make_unique<X11ScreenGrabber>(),
+                                                           std::make_unique<WaylandScreenGrabber>());
+        return std::make_unique<X11ScreenGrabber>();
+    }
+    if (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::make_unique<WaylandScreenGrabber>();
+    return std::make_unique<NullScreenGrabber>();
+}
+
 } // namespace
+
+void preferX11OnWaylandDesktops() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+bool waylandDesktop() {
+    return onXWayland() || (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+}
 
 ScreenGrabber& screenGrabber() {
     Implementations& impl = implementations();
     if (!impl.grabber) {
         registerDrop();
-        if (onX11())
-            impl.grabber = std::make_unique<X11ScreenGrabber>();
-        else
-            impl.grabber = std::make_unique<NullScreenGrabber>();
+        impl.grabber = chooseGrabber();
     }
     return *impl.grabber;
 }
@@ -72,11 +99,14 @@ WindowSystem& windowSystem() {
 }
 
 std::unique_ptr<PointerPicker> createPointerPicker() {
+    // A pointer grab of the compatibility server sees no clicks over the desktop's own windows.
+    if (waylandDesktop()) return std::make_unique<OverlayPointerPicker>();
     if (onX11()) return std::make_unique<X11PointerPicker>();
     return std::make_unique<NullPointerPicker>();
 }
 
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys() {
+    if (waylandDesktop()) return std::make_unique<WaylandGlobalHotkeys>();
     if (onX11()) return std::make_unique<X11GlobalHotkeys>();
     return std::make_unique<NullGlobalHotkeys>();
 }

@@ -19,4 +19,14 @@ WindowSystem& windowSystem();
 std::unique_ptr<PointerPicker> createPointerPicker();
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys();
 
+// Call before the application object exists. On a Wayland desktop that offers an X11 server
+// (XWayland), the program stays an X11 client there (Qt would otherwise choose a native Wayland
+// window), so its windows, overlays and window queries work as on any X11 desktop. An explicit
+// QT_QPA_PLATFORM is left alone.
+void preferX11OnWaylandDesktops();
+
+// True on a Wayland desktop (natively or through its X11 compatibility server): the screen is read
+// through the desktop portal and other programs' windows and keys are out of reach.
+bool waylandDesktop();
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace platform {
 
@@ -20,6 +21,20 @@ public:
 
     // The whole primary screen.
     QImage grabScreen() { return grab(QRect(QPoint(0, 0), screenSize())); }
+
+    // Why the last grab gave no picture, in words for the user; empty when there is nothing more to
+    // say than that the screen could not be read.
+    virtual QString failureText() const { return {}; }
+
+    // False where the desktop keeps other programs' windows from this one (Wayland): then no active
+    // window, or no window under the pointer, may just mean one this program cannot know of.
+    virtual bool seesEveryWindow() const { return true; }
+
+    // Whether the desktop can ask the user itself which window or area to capture, and that question.
+    // grabChosenByUser() gives a null image when the user chose nothing or the grab failed
+    // (failureText() then tells which).
+    virtual bool offersUserChoice() const { return false; }
+    virtual QImage grabChosenByUser() { return {}; }
 };
 
 } // namespace platform

@@ -13,6 +13,12 @@ namespace web {
 
 namespace {
 
+const QString kNoGlobalKeysText = QStringLiteral(
+    "앗! 이 데스크톱(Wayland)에서는 다른 프로그램을 쓰는 동안 누른 F11 키가 Pixora에 전달되지 않아 "
+    "외부캡쳐를 기다릴 수 없습니다.\n"
+    "데스크톱의 단축키 설정에서 원하는 키에 다음 명령을 지정하면 그 키로 화면을 캡쳐할 수 있습니다:\n"
+    "pixora --capture screen");
+
 QString keyName(Qt::Key key) {
     return key == Qt::Key_Escape ? QStringLiteral("Esc") : QStringLiteral("F11");
 }
@@ -56,6 +62,12 @@ void HotKeyCaptureCommand::Sp17Click() {
 std::optional<QImage> HotKeyCaptureCommand::RunHotKeyCapture(bool includePointer) {
     auto form = std::make_unique<TfmHotKeyCapture>(createHotkeys());
     form->IncludePointer = includePointer;
+    if (!form->keysReachFromOtherPrograms()) {
+        // The key would never arrive: say so, and how to take the picture on this desktop instead.
+        form.reset();
+        core::showMessage(mainWindow_, kNoGlobalKeysText);
+        return std::nullopt;
+    }
     if (!form->refusedKeys().isEmpty()) {
         // Waiting without both keys could leave the program out of sight with no way back.
         QStringList held;

@@ -26,6 +26,10 @@ TfmHotKeyCapture::~TfmHotKeyCapture() {
     releaseKeys();
 }
 
+bool TfmHotKeyCapture::keysReachFromOtherPrograms() const {
+    return hotkeys_ && hotkeys_->reachesOtherPrograms();
+}
+
 void TfmHotKeyCapture::releaseKeys() {
     if (hotkeys_) hotkeys_->release();
 }

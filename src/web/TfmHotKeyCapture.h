@@ -27,6 +27,8 @@ public:
 
     // Keys that could not be taken because another program holds them; the wait cannot work then.
     const QList<Qt::Key>& refusedKeys() const { return refused_; }
+    // False where keys pressed in other programs never reach this one (a Wayland desktop).
+    bool keysReachFromOtherPrograms() const;
 
     // A grabbed key went down.
     void HotKeyPressed(Qt::Key key);
