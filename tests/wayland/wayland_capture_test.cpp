@@ -184,6 +184,37 @@ TEST_F(WaylandDesktop, F4TakesAnX11WindowFromItsOwnContents) {
     EXPECT_FALSE(grabber->lastFromPortal());
 }
 
+TEST_F(WaylandDesktop, F5PicksAnX11WindowOnAStillOfTheScreen) {
+    showActive();
+    form->ASGScreenCapture1().Delay = 0;
+    form->OptionsMinimize1->trigger();
+    swaymsg({QStringLiteral("floating enable, resize set 1200 800, move position 300 150")});
+    settle(500);
+    ASSERT_EQ(form->frameGeometry(), QRect(300, 150, 1200, 800));
+    const QImage drawn = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // A real click through the X server, once the picking overlay covers the screen.
+    auto* poll = new QTimer(form.get());
+    std::unique_ptr<Background> click;
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QLatin1String("Capture Object") && w->windowHandle() &&
+                w->windowHandle()->isExposed()) {
+                poll->stop();
+                click = std::make_unique<Background>(
+                    QStringLiteral("sleep 0.3; xdotool mousemove 700 500 click 3"));
+            }
+        }
+    });
+    poll->start(20);
+    QTest::keyClick(form->windowHandle(), Qt::Key_F5);
+    ASSERT_EQ(form->pages().pageCount(), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    const QImage picture = pagePicture();
+    EXPECT_EQ(picture.size(), QSize(1200, 800));
+    EXPECT_GT(sameShare(picture, drawn), 0.9);
+}
+
 TEST_F(WaylandDesktop, F4WithoutAnX11WindowSaysWhatWorks) {
     showActive();
     form->ASGScreenCapture1().Delay = 100;
