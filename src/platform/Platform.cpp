@@ -3,6 +3,7 @@
 #include "platform/FallbackScreenGrabber.h"
 #include "platform/NullPlatform.h"
 #include "platform/OverlayPointerPicker.h"
+#include "platform/PortalGlobalHotkeys.h"
 #include "platform/WaylandGlobalHotkeys.h"
 #include "platform/WaylandScreenGrabber.h"
 #include "platform/X11CursorImage.h"
@@ -106,7 +107,11 @@ std::unique_ptr<PointerPicker> createPointerPicker() {
 }
 
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys() {
-    if (waylandDesktop()) return std::make_unique<WaylandGlobalHotkeys>();
+    if (waylandDesktop()) {
+        // Only a desktop that binds keys for its programs can tell this one about a key pressed elsewhere.
+        if (PortalGlobalHotkeys::available()) return std::make_unique<PortalGlobalHotkeys>();
+        return std::make_unique<WaylandGlobalHotkeys>();
+    }
     if (onX11()) return std::make_unique<X11GlobalHotkeys>();
     return std::make_unique<NullGlobalHotkeys>();
 }

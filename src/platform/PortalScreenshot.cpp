@@ -1,18 +1,16 @@
 #include "platform/PortalScreenshot.h"
 
+#include "platform/PortalRequest.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
@@ -20,35 +18,9 @@ namespace platform {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString& kService = portal::kDesktopService;
+const QString& kPath = portal::kDesktopPath;
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
-
-// Receives the Response signal of one request object.
-class ResponseCatcher : public QObject {
-    Q_OBJECT
-public:
-    bool answered = false;
-    uint code = 2;
-    QVariantMap results;
-    QEventLoop* loop = nullptr;
-
-public slots:
-    void onResponse(uint response, const QVariantMap& values) {
-        answered = true;
-        code = response;
-        results = values;
-        if (loop) loop->quit();
-    }
-};
-
-// The request object the portal will create for `token` on this connection.
-QString requestPath(const QDBusConnection& bus, const QString& token) {
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
 
 QImage readPicture(const QString& file) {
     QImageReader reader(file);
@@ -98,11 +70,7 @@ void PortalScreenshot::wakeUp() {
 }
 
 bool PortalScreenshot::available() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    // Introspection tells whether the interface is there without starting a screenshot.
-    const QDBusMessage reply = bus.call(versionQuery(), QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return portal::offers(QDBusConnection::sessionBus(), kService, kScreenshot, 5000);
 }
 
 PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs) {
@@ -113,8 +81,7 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
         ~Clear() { busy = false; }
     } clear;
 
-    // A request that itself starts the portal service has been seen to wait the bus's whole time-out
-    // for its answer; once the service answers a plain query, requests are answered at once.
+    // The portal service may still be starting (with its back ends): wait for it here, painting.
     wakeUp();
     if (wakeCall) {
         waitFor(*wakeCall, timeoutMs);
@@ -129,57 +96,26 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
         }
     }
 
-    const QString token = QStringLiteral("pixora%1_%2")
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(QRandomGenerator::global()->generate());
-    QString path = requestPath(bus, token);
-    ResponseCatcher catcher;
-    QEventLoop loop;
-    catcher.loop = &loop;
-    // Subscribe before asking, so an answer that comes at once is not missed.
-    bus.connect(kService, path, kRequest, QStringLiteral("Response"), &catcher,
-                SLOT(onResponse(uint, QVariantMap)));
-
+    const QString token = portal::newToken();
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kScreenshot, QStringLiteral("Screenshot"));
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), interactive);
     call << QString() << options;
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
-    bool callFailed = false;
-    bool unknownService = false;
-    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
-        QDBusPendingReply<QDBusObjectPath> reply = watcher;
-        if (reply.isError()) {
-            callFailed = true;
-            const QDBusError::ErrorType type = reply.error().type();
-            unknownService = type == QDBusError::ServiceUnknown || type == QDBusError::UnknownInterface ||
-                             type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject;
-            loop.quit();
-            return;
-        }
-        // Older portals ignore the token and choose the request object themselves.
-        const QString handle = reply.value().path();
-        if (handle != path && !catcher.answered) {
-            bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), &catcher,
-                           SLOT(onResponse(uint, QVariantMap)));
-            path = handle;
-            bus.connect(kService, path, kRequest, QStringLiteral("Response"), &catcher,
-                        SLOT(onResponse(uint, QVariantMap)));
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    // The window keeps painting; user input waits, so no second capture starts meanwhile.
-    if (!catcher.answered) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), &catcher,
-                   SLOT(onResponse(uint, QVariantMap)));
-
-    if (callFailed) return {unknownService ? Status::Unavailable : Status::Failed, {}};
-    if (!catcher.answered) return {Status::Failed, {}};
-    if (catcher.code == 1) return {Status::Refused, {}};
-    if (catcher.code != 0) return {Status::Failed, {}};
-    const QUrl uri(catcher.results.value(QStringLiteral("uri")).toString());
+    const portal::Answer answer = portal::request(bus, kService, call, token, timeoutMs);
+    switch (answer.outcome) {
+    case portal::Answer::Outcome::NoSuchPortal:
+        return {Status::Unavailable, {}};
+    case portal::Answer::Outcome::Failed:
+    case portal::Answer::Outcome::TimedOut:
+        return {Status::Failed, {}};
+    case portal::Answer::Outcome::Answered:
+        break;
+    }
+    if (answer.code == 1) return {Status::Refused, {}};
+    if (answer.code != 0) return {Status::Failed, {}};
+    const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile()) return {Status::Failed, {}};
     const QString file = uri.toLocalFile();
     QImage image = readPicture(file);
@@ -189,5 +125,3 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
 }
 
 } // namespace platform
-
-#include "PortalScreenshot.moc"

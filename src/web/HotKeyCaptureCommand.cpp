@@ -52,7 +52,12 @@ void HotKeyCaptureCommand::Sp17Click() {
     std::optional<QImage> picture = RunHotKeyCapture(includePointer);
     if (!picture) return;
     if (picture->isNull()) {
-        core::showMessage(mainWindow_, QStringLiteral("화면을 읽을 수 없습니다."), core::Icon::Critical);
+        // Where the desktop hands out the screen (Wayland) it may have said why it did not.
+        const QString why = platform::screenGrabber().failureText();
+        if (!why.isEmpty())
+            core::showMessage(mainWindow_, why);
+        else
+            core::showMessage(mainWindow_, QStringLiteral("화면을 읽을 수 없습니다."), core::Icon::Critical);
         return;
     }
     pages_.NewImagePage();
