@@ -24,7 +24,8 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 // The whole-pixel rectangle between the two corners of a redaction.
 QRect redactionRect(const Mark& mark) {
     const QRectF b = mark.box();
-    return QRect(QPoint(qRound(b.left()), qRound(b.top())), QPoint(qRound(b.right()) - 1, qRound(b.bottom()) - 1));
+    return QRect(QPoint(qRound(b.left()), qRound(b.top())),
+                 QPoint(qRound(b.right()) - 1, qRound(b.bottom()) - 1));
 }
 
 QPolygonF arrowHead(QPointF from, QPointF to, double width) {
@@ -103,7 +104,8 @@ void blur(QImage& image, const QRect& area, int radius) {
     // Three box passes each way come close to a gaussian and leave no sharp copy of an edge.
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = area.top(); y <= area.bottom(); ++y)
-            boxPass(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), 1, radius, scratch);
+            boxPass(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), 1, radius,
+                    scratch);
         QRgb* top = reinterpret_cast<QRgb*>(image.scanLine(area.top()));
         for (int x = area.left(); x <= area.right(); ++x)
             boxPass(top + x, area.height(), stride, radius, scratch);

@@ -21,12 +21,12 @@ struct Mark {
     MarkKind kind = MarkKind::Pen;
     QVector<QPointF> points;
     QColor colour = Qt::red;
-    int width = 4;        // line width in picture pixels; for pixelate it sets the block size
-    int opacity = 100;    // percent; redactions are always opaque
-    bool filled = false;  // rectangle and ellipse
-    int fontSize = 24;    // text and step markers, in picture pixels
-    QString text;         // text marks
-    int number = 0;       // step markers: 1, 2, 3… by their order on the page
+    int width = 4;       // line width in picture pixels; for pixelate it sets the block size
+    int opacity = 100;   // percent; redactions are always opaque
+    bool filled = false; // rectangle and ellipse
+    int fontSize = 24;   // text and step markers, in picture pixels
+    QString text;        // text marks
+    int number = 0;      // step markers: 1, 2, 3… by their order on the page
 
     // Identity across edits and a counter bumped on every change, so a changed mark is found without
     // comparing its contents.

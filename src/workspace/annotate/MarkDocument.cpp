@@ -99,8 +99,8 @@ void MarkDocument::compose(const QImage& base, const QVector<Mark>& marks, QRect
     }
     const size_t rowBytes = size_t(area.width()) * 4;
     for (int y = 0; y < area.height(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(area.y() + y)) + area.x(), scratch.constScanLine(y),
-                    rowBytes);
+        std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(area.y() + y)) + area.x(),
+                    scratch.constScanLine(y), rowBytes);
 }
 
 void MarkDocument::redraw(QRect area) {
