@@ -313,3 +313,30 @@ TEST_F(Annotate, ChangingTheStyleChangesTheSelectedMarkAsOneStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Annotate, ClosingOrLeavingTheEditedPageEndsEditMode) {
+    editPage(solid(200, 100, Qt::white), Tool::Rectangle);
+    drag({10, 10}, {100, 60});
+    // Another page shown: the edited one goes back to ordinary behaviour, its marks kept.
+    workspace::ImageView* first = image();
+    addPage(solid(50, 50, Qt::white));
+    EXPECT_FALSE(editor.isActive());
+    settle();
+    EXPECT_EQ(first->findChild<MarkCanvas*>(), nullptr);
+    EXPECT_EQ(MarkDocument::existing(first)->marks().size(), 1);
+
+    bool active = true;
+    QObject::connect(&editor, &MarkEditor::activeChanged, [&](bool on) { active = on; });
+    ASSERT_TRUE(editor.enter());
+    EXPECT_TRUE(active);
+    ws.removeActivePage();
+    EXPECT_FALSE(editor.isActive());
+    EXPECT_FALSE(active);
+    // An empty page has nothing to edit.
+    ws.NewImagePage();
+    EXPECT_FALSE(editor.enter());
+}
+
+} // namespace

@@ -427,7 +427,9 @@ bool MarkCanvas::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == textEdit_) {
         if (event->type() == QEvent::FocusOut) {
             const auto* focus = static_cast<QFocusEvent*>(event);
-            if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason)
+            // An input method's candidate list or a menu over the text does not end it; anything else
+            // does (so a command started from the window finds the text in the picture).
+            if (focus->reason() != Qt::PopupFocusReason)
                 QMetaObject::invokeMethod(this, &MarkCanvas::finishText, Qt::QueuedConnection);
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

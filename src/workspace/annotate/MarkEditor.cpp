@@ -28,6 +28,18 @@ MarkEditor::~MarkEditor() {
     leave();
 }
 
+ImagePage* MarkEditor::page() const {
+    return page_;
+}
+
+MarkCanvas* MarkEditor::canvas() const {
+    return canvas_;
+}
+
+MarkToolStrip* MarkEditor::strip() const {
+    return strip_;
+}
+
 MarkDocument* MarkEditor::document() const {
     return page_ ? MarkDocument::existing(page_->image()) : nullptr;
 }
@@ -43,6 +55,9 @@ bool MarkEditor::enter() {
     // A selection drag under way ends here; the band itself stays as it is.
     pages_.Selecting = false;
     page_ = page;
+    active_ = true;
+    // A page closed while edited takes the mode with it.
+    connect(page, &QObject::destroyed, this, &MarkEditor::leave);
     MarkDocument* doc = MarkDocument::of(view);
     canvas_ = new MarkCanvas(view, doc);
     canvas_->setStyle(style_, false);
@@ -85,10 +100,12 @@ bool MarkEditor::enter() {
 }
 
 void MarkEditor::leave() {
-    if (!isActive() && !canvas_ && !strip_) return;
+    if (!active_) return;
+    active_ = false;
+    if (page_) disconnect(page_, &QObject::destroyed, this, nullptr);
     if (canvas_) canvas_->finishText();
-    for (QAction* a : std::as_const(keys_))
-        delete a;
+    for (const QPointer<QAction>& a : std::as_const(keys_))
+        delete a.data();
     keys_.clear();
     // Either may be the sender of the click that leaves.
     for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(strip_.data())}) {

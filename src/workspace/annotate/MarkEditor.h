@@ -29,7 +29,7 @@ public:
     MarkEditor(ImageWorkspace& pages, QString settingsFile, QObject* parent = nullptr);
     ~MarkEditor() override;
 
-    bool isActive() const { return !page_.isNull(); }
+    bool isActive() const { return active_ && !page_.isNull(); }
     // Edit mode on the active page; false when there is no page or its picture is empty.
     bool enter();
     // Leaves edit mode, keeping the marks editable ("완료", Esc).
@@ -39,9 +39,9 @@ public:
     // On when off, off when on (Ctrl+E, the pop-up menu item).
     void toggle();
 
-    ImagePage* page() const { return page_; }
-    MarkCanvas* canvas() const { return canvas_; }
-    MarkToolStrip* strip() const { return strip_; }
+    ImagePage* page() const;
+    MarkCanvas* canvas() const;
+    MarkToolStrip* strip() const;
     MarkDocument* document() const;
     const MarkStyle& style() const { return style_; }
 
@@ -65,7 +65,8 @@ private:
     QPointer<ImagePage> page_;
     QPointer<MarkCanvas> canvas_;
     QPointer<MarkToolStrip> strip_;
-    QList<QAction*> keys_;
+    QList<QPointer<QAction>> keys_;
+    bool active_ = false;
 };
 
 } // namespace workspace::annotate
