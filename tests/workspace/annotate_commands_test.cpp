@@ -13,7 +13,11 @@
 #include "workspace/annotate/MarkToolStrip.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,6 +104,54 @@ TEST_F(EditMode, ClosingAPageWithUnsavedMarksAsks) {
     ASSERT_EQ(messages.asked.size(), 1);
     EXPECT_TRUE(messages.texts().first().endsWith(QStringLiteral(" 을(를) 저장하시겠습니까?")));
     EXPECT_EQ(form->pages().pageCount(), 0);
+}
+
+// The same path with real keys and pointer through the X server: Ctrl+E, a tool button, a drag on the
+// page, typed text, Esc.
+TEST_F(EditMode, RealKeysAndPointerThroughTheXServer) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    auto xdotool = [](const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+        QTest::qWait(150);
+    };
+    auto moveTo = [&](QWidget* w, QPoint at) {
+        const QPoint global = w->mapToGlobal(at);
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
+    };
+    xdotool({"key", "ctrl+e"});
+    ASSERT_TRUE(editor()->isActive());
+    MarkToolStrip* strip = form->pages().activePage()->findChild<MarkToolStrip*>();
+    QAbstractButton* ellipse = strip->toolButton(Tool::Ellipse);
+    moveTo(ellipse, ellipse->rect().center());
+    xdotool({"click", "1"});
+    EXPECT_TRUE(ellipse->isChecked());
+
+    MarkCanvas* canvas = image()->findChild<MarkCanvas*>();
+    moveTo(canvas, {30, 30});
+    xdotool({"mousedown", "1"});
+    moveTo(canvas, {60, 60});
+    moveTo(canvas, {90, 80});
+    xdotool({"mouseup", "1"});
+    MarkDocument* doc = MarkDocument::existing(image());
+    ASSERT_EQ(doc->marks().size(), 1);
+    EXPECT_EQ(doc->marks()[0].kind, MarkKind::Ellipse);
+    EXPECT_EQ(doc->marks()[0].box(), QRectF(30, 30, 60, 50));
+
+    // Text typed on the keyboard lands in a text mark; Esc ends the typing, a second Esc edit mode.
+    editor()->setTool(Tool::Text);
+    moveTo(canvas, {40, 120});
+    xdotool({"click", "1"});
+    ASSERT_NE(canvas->textEditor(), nullptr);
+    xdotool({"type", "--delay", "30", "note 1"});
+    xdotool({"key", "Escape"});
+    ASSERT_EQ(doc->marks().size(), 2);
+    EXPECT_EQ(doc->marks()[1].text, QStringLiteral("note 1"));
+    EXPECT_TRUE(editor()->isActive());
+    xdotool({"key", "Escape"});
+    EXPECT_FALSE(editor()->isActive());
+    xdotool({"key", "ctrl+z"}); // not in edit mode: the marks stay
+    EXPECT_EQ(doc->marks().size(), 2);
 }
 
 } // namespace
