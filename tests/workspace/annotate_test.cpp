@@ -208,6 +208,8 @@ TEST_F(Annotate, ZoomedDrawingLandsInPicturePixels) {
     EXPECT_NE(picture().pixel(100, 50), kWhite);
     EXPECT_EQ(picture().pixel(100, 100), kWhite);
     EXPECT_EQ(picture().pixel(200, 50), kWhite);
+    // The position panel reads picture pixels too.
+    EXPECT_EQ(status->panelText(2), QStringLiteral("(150 , 50)"));
 
     // Zooming while editing: the canvas follows and positions still map to the same pixels.
     track->setValue(50);

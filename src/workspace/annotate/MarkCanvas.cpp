@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QtMath>
 
 namespace workspace::annotate {
 
@@ -278,8 +279,9 @@ void MarkCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void MarkCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (!document_ || drag_ == Drag::None || dragIndex_ >= document_->marks().size()) return;
     const QPointF at = toPicture(event->position());
+    emit pointerMoved(QPoint(qFloor(at.x()), qFloor(at.y())));
+    if (!document_ || drag_ == Drag::None || dragIndex_ >= document_->marks().size()) return;
     const QRect before = selectionFrame();
     if (drag_ == Drag::Stroke) {
         const QPointF last = document_->marks()[dragIndex_].points.last();

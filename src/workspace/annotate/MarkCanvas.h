@@ -53,6 +53,8 @@ public:
 signals:
     void selectionChanged();
     void contextMenuWanted(QPoint globalPos);
+    // The picture pixel under the pointer.
+    void pointerMoved(QPoint picturePos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -113,7 +113,8 @@ void MarkDocument::redraw(QRect area) {
     }
     if (area.isEmpty()) return;
     QImage& pixels = view_->editablePixels();
-    if (pixels.size() != original_.image().size()) return;
+    // bits() makes the page's own copy of shared pixels; without memory for it nothing is drawn.
+    if (!pixels.bits() || pixels.size() != original_.image().size()) return;
     compose(original_.image(), marks_, area, pixels);
     view_->picturePixelsChanged(area);
 }

@@ -3,6 +3,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/StatusPanels.h"
 #include "workspace/annotate/MarkDocument.h"
 #include "workspace/annotate/MarkToolStrip.h"
 
@@ -74,6 +75,9 @@ bool MarkEditor::enter() {
     connect(strip_, &MarkToolStrip::doneClicked, this, &MarkEditor::leave);
     connect(doc, &MarkDocument::changed, this, &MarkEditor::refreshStrip);
     connect(canvas_, &MarkCanvas::selectionChanged, this, &MarkEditor::refreshStrip);
+    connect(canvas_, &MarkCanvas::pointerMoved, this, [this](QPoint at) {
+        pages_.status()->setPanelText(2, QStringLiteral("(%1 , %2)").arg(at.x()).arg(at.y()));
+    });
     connect(canvas_, &MarkCanvas::contextMenuWanted, this, [this](QPoint at) {
         if (QMenu* menu = pages_.PopupMenu1()) menu->popup(at);
     });
