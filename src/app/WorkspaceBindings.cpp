@@ -35,7 +35,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     // Edit mode of the active page: Ctrl+E and the page's pop-up menu turn it on and off.
     auto* editor = new workspace::annotate::MarkEditor(pages, SiteAddresses::settingsFile(), &form);
     editor->setObjectName(QStringLiteral("MarkEditor"));
-    handler("EditMarks1Execute", [editor] { editor->toggle(); });
+    form.commands.bind(Command::EditMarks1Execute, [editor] { editor->toggle(); });
     auto* editMarks = new QAction(QStringLiteral("편집하기"), &form);
     editMarks->setObjectName(QStringLiteral("EditMarks1"));
     editMarks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -43,7 +43,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     editMarks->setShortcutVisibleInContextMenu(true);
     editMarks->setCheckable(true);
     QObject::connect(editMarks, &QAction::triggered, &form, [&form, editMarks, editor] {
-        form.runCommand(QStringLiteral("EditMarks1Execute"));
+        form.runCommand(Command::EditMarks1Execute);
         editMarks->setChecked(editor->isActive());
     });
     QObject::connect(editor, &workspace::annotate::MarkEditor::activeChanged, editMarks,
