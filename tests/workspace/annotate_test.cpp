@@ -165,7 +165,7 @@ TEST_F(Annotate, KoreanMultiLineTextSurvivesIntoThePicture) {
     QTest::keyClick(edit, Qt::Key_Escape); // ends typing, stays in edit mode
     EXPECT_TRUE(editor.isActive());
     ASSERT_EQ(doc()->marks().size(), 1);
-    const Mark& m = doc()->marks()[0];
+    const Mark m = doc()->marks()[0];
     EXPECT_EQ(m.text, QStringLiteral("한글 메모\n둘째 줄"));
 
     // Both lines left red pixels: the second line lies below the first.
@@ -180,6 +180,16 @@ TEST_F(Annotate, KoreanMultiLineTextSurvivesIntoThePicture) {
     const int half = bounds.top() + bounds.height() / 2;
     EXPECT_GT(redIn(QRect(QPoint(bounds.left(), bounds.top()), QPoint(bounds.right(), half))), 20);
     EXPECT_GT(redIn(QRect(QPoint(bounds.left(), half), bounds.bottomRight())), 20);
+
+    // A window command key while typing (Alt+F6 copies) finds the text in the picture.
+    click({30, 150});
+    ASSERT_NE(canvas()->textEditor(), nullptr);
+    QTest::keyClicks(canvas()->textEditor(), QStringLiteral("abc"));
+    QTest::keyClick(canvas()->textEditor(), Qt::Key_F6, Qt::AltModifier);
+    EXPECT_EQ(canvas()->textEditor(), nullptr);
+    ASSERT_EQ(doc()->marks().size(), 2);
+    EXPECT_EQ(doc()->marks()[1].text, QStringLiteral("abc"));
+    editor.undo();
 
     // Editing it again by a double-click keeps the text and the single mark.
     editor.setTool(Tool::Select);

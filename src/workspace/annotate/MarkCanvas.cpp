@@ -437,6 +437,13 @@ bool MarkCanvas::eventFilter(QObject* watched, QEvent* event) {
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             finishText();
             return true;
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // Alt and function keys run the window's commands (save, copy, capture): what was typed
+            // goes into the picture first, so the command finds it there.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers().testFlag(Qt::AltModifier) ||
+                (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35))
+                finishText();
         }
     }
     return QWidget::eventFilter(watched, event);
