@@ -47,6 +47,19 @@ MarkKind kindOf(Tool tool) {
     return MarkKind::Pen;
 }
 
+void applyStyle(Mark& m, const MarkStyle& style) {
+    m.colour = style.colour;
+    m.width = style.width;
+    m.opacity = style.opacity;
+    m.fontSize = style.fontSize;
+    m.filled = style.filled;
+    if (m.kind == MarkKind::Highlighter) {
+        // A highlighter is broad and lets the picture show through, whatever the line settings are.
+        m.width = qMax(12, style.width * 4);
+        m.opacity = qMin(style.opacity, 40);
+    }
+}
+
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     const QPointF ab = b - a;
     const double len2 = QPointF::dotProduct(ab, ab);
@@ -121,11 +134,7 @@ void MarkCanvas::setStyle(const MarkStyle& style, bool toSelected) {
     if (!toSelected || index < 0 || !document_) return;
     QVector<Mark> marks = document_->marks();
     Mark& m = marks[index];
-    m.colour = style.colour;
-    m.width = style.width;
-    m.opacity = style.opacity;
-    m.fontSize = style.fontSize;
-    m.filled = style.filled;
+    applyStyle(m, style);
     ++m.revision;
     const QRect before = selectionFrame();
     document_->change(std::move(marks));
@@ -220,16 +229,7 @@ Mark MarkCanvas::newMark(MarkKind kind, QPointF at) {
     m.kind = kind;
     m.points = {at};
     if (m.isBox()) m.points.append(at);
-    m.colour = style_.colour;
-    m.width = style_.width;
-    m.opacity = style_.opacity;
-    m.fontSize = style_.fontSize;
-    m.filled = style_.filled;
-    if (kind == MarkKind::Highlighter) {
-        // A highlighter is broad and lets the picture show through, whatever the line settings are.
-        m.width = qMax(12, style_.width * 4);
-        m.opacity = qMin(style_.opacity, 40);
-    }
+    applyStyle(m, style_);
     m.id = document_->nextId();
     return m;
 }

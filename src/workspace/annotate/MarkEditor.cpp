@@ -3,6 +3,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/ScreenCursor.h"
 #include "workspace/StatusPanels.h"
 #include "workspace/annotate/MarkDocument.h"
 #include "workspace/annotate/MarkToolStrip.h"
@@ -54,6 +55,7 @@ bool MarkEditor::enter() {
     if (!page || page->image()->picture().isEmpty()) return false;
     ImageView* view = page->image();
     // A selection drag under way ends here; the band itself stays as it is.
+    if (pages_.Selecting) resetScreenCursor();
     pages_.Selecting = false;
     page_ = page;
     active_ = true;
