@@ -3,8 +3,11 @@
 #include "AnnotateFixture.h"
 
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using namespace workspace::annotate;
 
@@ -306,6 +309,14 @@ TEST_F(Annotate, TheLastStyleIsRememberedInTheSettingsFile) {
     EXPECT_EQ(MarkStyle::read(settingsFile), style);
     MarkEditor again(ws, settingsFile);
     EXPECT_EQ(again.style(), style);
+    // The strip's own controls choose the same way.
+    editor.strip()->findChild<QSpinBox*>(QStringLiteral("markWidth"))->setValue(7);
+    EXPECT_EQ(editor.style().width, 7);
+    EXPECT_EQ(MarkStyle::read(settingsFile).width, 7);
+    QMenu* colours = editor.strip()->findChild<QToolButton*>(QStringLiteral("markColour"))->menu();
+    colours->actions().at(4)->trigger();
+    EXPECT_EQ(editor.style().colour, QColor(0x1e64dc));
+    EXPECT_EQ(MarkStyle::read(settingsFile).colour, QColor(0x1e64dc));
     // Odd values in the file fall back to the defaults.
     core::IniFile(settingsFile)
         .WriteString(QStringLiteral("Annotate"), QStringLiteral("Width"), QStringLiteral("9999"));

@@ -343,6 +343,8 @@ void MarkCanvas::contextMenuEvent(QContextMenuEvent* event) {
 
 void MarkCanvas::startText(QPointF at, int editedId) {
     document_->beginStep();
+    // Text being typed is already a change: closing the page now asks before it goes.
+    if (view_) view_->AskToSave = 1;
     textAt_ = at;
     textEditedId_ = editedId;
     textEditedMark_ = newMark(MarkKind::Text, at);
