@@ -72,7 +72,7 @@ box-deny-ip = "*.*.*.*"
 box-allow-ip = "127.0.0.1"
 dlr-storage = internal
 log-file = "%5/bearerbox.log"
-log-level = 0
+log-level = 1
 access-log = "%5/bearerbox-access.log"
 
 group = smsc

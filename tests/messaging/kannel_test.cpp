@@ -1,6 +1,7 @@
 // The library against Debian's Kannel: bearerbox, smsbox and the fake SMS centre on loopback.
 #include "GatewayFixtures.h"
 
+#include "messaging/GatewayRequests.h"
 #include "messaging/XroshotSDK.h"
 
 #include "TempAppDir.h"
@@ -106,22 +107,26 @@ TEST_F(KannelTest, KoreanTextArrivesIntact) {
     EXPECT_EQ(got->from, QStringLiteral("0212345678"));
 }
 
-TEST_F(KannelTest, ReservationIsHandedOverAsDeferredMinutes) {
+TEST_F(KannelTest, ReservationIsAcceptedWithItsDeferral) {
     login();
     TestSend message(QStringLiteral("예약"), QStringLiteral("01055507777"), QStringLiteral("예약 문자"));
     const QDateTime when = QDateTime::currentDateTime().addSecs(30 * 60 + 30);
     ASSERT_TRUE(FillField(message.record.ReserveTime, when.toString(QStringLiteral("yyyyMMddHHmm")) + "00"));
+    // The request carries the deferral in minutes (Kannel logs no trace of it, so it is read here).
+    OutgoingMessage out;
+    QString problem;
+    ASSERT_TRUE(readMessage(message.record, nullptr, &out, &problem));
+    const HttpRequest request = sendRequest(GatewaySettings::read(), GatewayKind::Sms, {"u", "p"}, out);
+    QByteArray deferred;
+    for (const auto& [name, value] : request.headers)
+        if (name == "X-Kannel-Deferred") deferred = value;
+    EXPECT_TRUE(deferred == "31" || deferred == "30") << deferred.toStdString();
+    // Kannel takes it; the fake centre ignores the deferral and delivers at once.
     ResultRecord result;
     ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
-    // The fake centre delivers at once; the deferral shows in bearerbox's message dump.
-    const QDeadlineTimer deadline(10000);
-    static const QRegularExpression deferred(QStringLiteral("sms.deferred: (\\d+)"));
-    QRegularExpressionMatch m;
-    while (!deadline.hasExpired() && !(m = deferred.match(kannel->logs())).hasMatch())
-        QTest::qWait(100);
-    ASSERT_TRUE(m.hasMatch()) << kannel->logs().right(3000).toStdString();
-    EXPECT_GE(m.captured(1).toInt(), 30);
-    EXPECT_LE(m.captured(1).toInt(), 31);
+    const std::optional<Delivered> got = waitForDelivery(QStringLiteral("01055507777"));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->text, QStringLiteral("예약 문자"));
 }
 
 TEST_F(KannelTest, DeliveryReportReachesTheCallback) {
@@ -132,11 +137,18 @@ TEST_F(KannelTest, DeliveryReportReachesTheCallback) {
     TestSend message(QStringLiteral("김철수"), QStringLiteral("01055509999"), QStringLiteral("보고 시험"));
     ResultRecord result;
     ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
-    ASSERT_TRUE(spy.wait(10000)) << kannel->logs().right(2000).toStdString();
-    EXPECT_EQ(spy[0][0].value<QObject*>(), &window);
-    EXPECT_EQ(spy[0][1].toUInt(), kCallbackMessage);
-    const ResultRecord record = spy[0][2].value<ResultRecord>();
-    EXPECT_EQ(record.Code, kResultOk);
-    EXPECT_TRUE(FieldText(record.Text).contains(QStringLiteral("김철수(01055509999)")));
+    // Reports of earlier sends may come in too; wait for this one.
+    std::optional<ResultRecord> report;
+    for (int i = 0; i < 100 && !report; ++i) {
+        spy.wait(100);
+        for (const auto& call : spy) {
+            EXPECT_EQ(call[0].value<QObject*>(), &window);
+            EXPECT_EQ(call[1].toUInt(), kCallbackMessage);
+            const ResultRecord record = call[2].value<ResultRecord>();
+            if (FieldText(record.Text).contains(QStringLiteral("김철수(01055509999)"))) report = record;
+        }
+    }
+    ASSERT_TRUE(report) << kannel->logs().right(2000).toStdString();
+    EXPECT_EQ(report->Code, kResultOk);
     XroshotSetCallbackWindow(nullptr, kCallbackMessage);
 }

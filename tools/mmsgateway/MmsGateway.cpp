@@ -40,6 +40,10 @@ MmsGateway::MmsGateway(Options options, QObject* parent)
                   [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
                       sendmms(request, std::move(responder));
                   });
+    server_.route("/cgi-bin/sendsms", QHttpServerRequest::Method::Post,
+                  [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                      sendsms(request, std::move(responder));
+                  });
     server_.route("/admin/messages", QHttpServerRequest::Method::Get,
                   [this](const QHttpServerRequest&, QHttpServerResponder&& responder) {
                       responder.write(QJsonDocument::fromJson(listJson()));
@@ -66,56 +70,82 @@ void MmsGateway::sendmms(const QHttpServerRequest& request, QHttpServerResponder
         answer(responder, Status::BadRequest, QStringLiteral("Invalid content-type"));
         return;
     }
-    const QString user = QString::fromUtf8(fieldValue(form, "username"));
-    const QString password = QString::fromUtf8(fieldValue(form, "password"));
-    if (!options_.accounts.contains(user) || options_.accounts.value(user) != password) {
-        log(QStringLiteral("sendmms: user '%1' not authorised -> 403").arg(user));
-        answer(responder, Status::Forbidden, QStringLiteral("Authorization failed for sendmms"));
-        return;
-    }
-    StoredMessage m;
-    m.user = user;
-    m.to = QString::fromUtf8(fieldValue(form, "to"));
-    if (m.to.isEmpty()) {
-        log(QStringLiteral("sendmms: user '%1' without receiver -> 400").arg(user));
-        answer(responder, Status::BadRequest, QStringLiteral("Missing receiver number, rejected"));
-        return;
-    }
-    if (options_.refusedNumbers.contains(m.to)) {
-        log(QStringLiteral("sendmms: receiver %1 refused -> 400").arg(m.to));
-        answer(responder, Status::BadRequest, QStringLiteral("Number refused: %1").arg(m.to));
-        return;
-    }
-    if (options_.failingNumbers.contains(m.to)) {
-        log(QStringLiteral("sendmms: receiver %1 -> 500 on demand").arg(m.to));
-        answer(responder, Status::InternalServerError, QStringLiteral("Internal server error"));
-        return;
-    }
-    m.from = QString::fromUtf8(fieldValue(form, "from"));
-    m.subject = QString::fromUtf8(fieldValue(form, "subject"));
-    m.text = QString::fromUtf8(fieldValue(form, "text"));
-    m.account = QString::fromUtf8(fieldValue(form, "account"));
-    m.deferredMinutes = qMax(0, fieldValue(form, "deferred").toInt());
+    Incoming in;
+    in.service = QStringLiteral("sendmms");
+    in.user = QString::fromUtf8(fieldValue(form, "username"));
+    in.password = QString::fromUtf8(fieldValue(form, "password"));
+    in.message.to = QString::fromUtf8(fieldValue(form, "to"));
+    in.message.from = QString::fromUtf8(fieldValue(form, "from"));
+    in.message.subject = QString::fromUtf8(fieldValue(form, "subject"));
+    in.message.text = QString::fromUtf8(fieldValue(form, "text"));
+    in.message.account = QString::fromUtf8(fieldValue(form, "account"));
+    in.message.deferredMinutes = qMax(0, fieldValue(form, "deferred").toInt());
+    in.reportUrl = QString::fromUtf8(fieldValue(form, "dlr-url"));
+    in.reportMask = fieldValue(form, "dlr-mask").toInt();
     for (const FormField& f : form) {
         if (f.fileName.isEmpty()) continue;
-        if (f.name != "image" || !f.contentType.startsWith("image/jpeg") || m.images.size() == 3) {
+        if (f.name != "image" || !f.contentType.startsWith("image/jpeg") || in.message.images.size() == 3) {
             log(QStringLiteral("sendmms: unexpected part '%1' (%2) -> 400")
                     .arg(QString::fromUtf8(f.name), QString::fromUtf8(f.contentType)));
             answer(responder, Status::BadRequest, QStringLiteral("Only up to 3 image/jpeg parts are accepted"));
             return;
         }
-        m.images.append({QString::fromUtf8(f.fileName), f.contentType, f.data});
+        in.message.images.append({QString::fromUtf8(f.fileName), f.contentType, f.data});
     }
+    take(in, std::move(responder));
+}
+
+// The text interface of the SMS gateways, POST form: X-Kannel-* headers and the text as the body.
+void MmsGateway::sendsms(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    Incoming in;
+    in.service = QStringLiteral("sendsms");
+    in.user = QString::fromUtf8(header(request, "X-Kannel-Username"));
+    in.password = QString::fromUtf8(header(request, "X-Kannel-Password"));
+    in.message.to = QString::fromUtf8(header(request, "X-Kannel-To"));
+    in.message.from = QString::fromUtf8(header(request, "X-Kannel-From"));
+    in.message.text = QString::fromUtf8(request.body());
+    in.message.account = QString::fromUtf8(header(request, "X-Kannel-Account"));
+    in.message.deferredMinutes = qMax(0, header(request, "X-Kannel-Deferred").toInt());
+    in.reportUrl = QString::fromUtf8(header(request, "X-Kannel-DLR-Url"));
+    in.reportMask = header(request, "X-Kannel-DLR-Mask").toInt();
+    take(in, std::move(responder));
+}
+
+void MmsGateway::take(Incoming in, QHttpServerResponder&& responder) {
+    const QString& service = in.service;
+    StoredMessage& m = in.message;
+    if (!options_.accounts.contains(in.user) || options_.accounts.value(in.user) != in.password) {
+        log(QStringLiteral("%1: user '%2' not authorised -> 403").arg(service, in.user));
+        answer(responder, Status::Forbidden, QStringLiteral("Authorization failed for %1").arg(service));
+        return;
+    }
+    m.user = in.user;
+    if (m.to.isEmpty()) {
+        log(QStringLiteral("%1: user '%2' without receiver -> 400").arg(service, in.user));
+        answer(responder, Status::BadRequest, QStringLiteral("Missing receiver number, rejected"));
+        return;
+    }
+    if (options_.refusedNumbers.contains(m.to)) {
+        log(QStringLiteral("%1: receiver %2 refused -> 400").arg(service, m.to));
+        answer(responder, Status::BadRequest, QStringLiteral("Number refused: %1").arg(m.to));
+        return;
+    }
+    if (options_.failingNumbers.contains(m.to)) {
+        log(QStringLiteral("%1: receiver %2 -> 500 on demand").arg(service, m.to));
+        answer(responder, Status::InternalServerError, QStringLiteral("Internal server error"));
+        return;
+    }
+    m.service = service;
     m.received = QDateTime::currentDateTime();
     m.due = m.received.addSecs(qint64(m.deferredMinutes) * 60);
     m.status = m.deferredMinutes > 0 ? QStringLiteral("reserved") : QStringLiteral("queued");
     m.id = int(messages_.size()) + 1;
     messages_.append(m);
-    const int index = int(messages_.size()) - 1;
-    scheduleReport(index, QString::fromUtf8(fieldValue(form, "dlr-url")), fieldValue(form, "dlr-mask").toInt());
-    log(QStringLiteral("sendmms: message %1 from user '%2' to %3, %4 image(s), deferred %5 min -> 202")
+    scheduleReport(int(messages_.size()) - 1, in.reportUrl, in.reportMask);
+    log(QStringLiteral("%1: message %2 from user '%3' to %4, %5 image(s), deferred %6 min -> 202")
+            .arg(service)
             .arg(m.id)
-            .arg(user, m.to)
+            .arg(in.user, m.to)
             .arg(m.images.size())
             .arg(m.deferredMinutes));
 
@@ -163,6 +193,7 @@ QByteArray MmsGateway::listJson() const {
                                       {"size", i.data.size()},
                                       {"data", QString::fromLatin1(i.data.toBase64())}});
         list.append(QJsonObject{{"id", m.id},
+                                {"service", m.service},
                                 {"user", m.user},
                                 {"from", m.from},
                                 {"to", m.to},

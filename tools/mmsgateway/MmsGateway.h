@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QSet>
 
-// The MMS gateway: a multipart `sendmms` interface in the style of the open-source SMS gateways,
+// The MMS gateway: a multipart `sendmms` interface in the style of the open-source SMS gateways
+// (and their text `sendsms` interface, so demonstrations need no other gateway),
 // with accounts, a message store that can be listed, reservations, delivery reports to the
 // sender's dlr-url and failures on demand. Listens on 127.0.0.1 only. The exchange is described
 // in docs/messaging-gateway.md.
@@ -32,6 +33,7 @@ public:
     };
     struct StoredMessage {
         int id = 0;
+        QString service; // "sendmms" or "sendsms"
         QString user, from, to, subject, text, account;
         int deferredMinutes = 0;
         QDateTime received, due;
@@ -46,7 +48,15 @@ public:
     const QList<StoredMessage>& messages() const { return messages_; }
 
 private:
+    struct Incoming {
+        QString service, user, password, reportUrl;
+        int reportMask = 0;
+        StoredMessage message;
+    };
     void sendmms(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    void sendsms(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    // Checks the account and the failures on demand, stores the message and answers.
+    void take(Incoming in, QHttpServerResponder&& responder);
     void scheduleReport(int index, const QString& url, int mask);
     QByteArray listJson() const;
     QByteArray page(const QString& path) const;
