@@ -36,7 +36,8 @@ DeliveryListener::DeliveryListener() {
 
 DeliveryListener::~DeliveryListener() {
     if (thread_) {
-        QMetaObject::invokeMethod(server_, [s = server_] { s->close(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            server_, [s = server_] { s->close(); }, Qt::BlockingQueuedConnection);
         thread_->quit();
         thread_->wait();
         delete server_;
@@ -48,7 +49,8 @@ bool DeliveryListener::start(int port) {
     if (server_) return true;
     auto* server = new QTcpServer;
     if (!server->listen(QHostAddress::LocalHost, quint16(port))) {
-        qCWarning(lcMessaging) << "delivery-report listener could not bind port" << port << server->errorString();
+        qCWarning(lcMessaging) << "delivery-report listener could not bind port" << port
+                               << server->errorString();
         delete server;
         return false;
     }
@@ -94,7 +96,8 @@ void DeliveryListener::expect(qint64 id, const QString& name, const QString& hp)
 bool DeliveryListener::handle(const QByteArray& target) {
     const QUrl url(QString::fromLatin1(target));
     const QUrlQuery query(url);
-    if (url.path() != QLatin1String("/dlr") || query.queryItemValue(QStringLiteral("t")) != token_) return false;
+    if (url.path() != QLatin1String("/dlr") || query.queryItemValue(QStringLiteral("t")) != token_)
+        return false;
     bool idOk = false, typeOk = false;
     const qint64 id = query.queryItemValue(QStringLiteral("id")).toLongLong(&idOk);
     const int type = query.queryItemValue(QStringLiteral("type")).toInt(&typeOk);

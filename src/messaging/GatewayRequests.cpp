@@ -27,7 +27,8 @@ bool hasControl(const QString& text) {
 // Checks one short field; the reason names it and its limit in bytes.
 bool shortField(const char* field, std::size_t size, const QString& label, QString* text, QString* problem) {
     if (!fieldText(field, size, text) || hasControl(*text)) {
-        *problem = QStringLiteral("%1이(가) 너무 길거나 올바르지 않습니다(최대 %2바이트).").arg(label).arg(size - 1);
+        *problem =
+            QStringLiteral("%1이(가) 너무 길거나 올바르지 않습니다(최대 %2바이트).").arg(label).arg(size - 1);
         return false;
     }
     return true;
@@ -45,9 +46,11 @@ Verdict notAnswered(const HttpAnswer& answer, const GatewaySettings& settings) {
     case HttpAnswer::ConnectFailed:
         return {kResultConnectFailed, QStringLiteral("발송 서버에 연결할 수 없습니다: %1").arg(answer.error)};
     case HttpAnswer::Certificate:
-        return {kResultCertificate, QStringLiteral("발송 서버의 인증서를 확인할 수 없습니다: %1").arg(answer.error)};
+        return {kResultCertificate,
+                QStringLiteral("발송 서버의 인증서를 확인할 수 없습니다: %1").arg(answer.error)};
     default:
-        return {kResultConnectFailed, QStringLiteral("발송 서버와 통신하지 못했습니다: %1").arg(answer.error)};
+        return {kResultConnectFailed,
+                QStringLiteral("발송 서버와 통신하지 못했습니다: %1").arg(answer.error)};
     }
 }
 
@@ -61,7 +64,8 @@ QString gatewayUrl(const GatewaySettings& settings, GatewayKind kind) {
     return kind == GatewayKind::Sms ? settings.SmsUrl : settings.MmsUrl;
 }
 
-bool readMessage(const SendRecord& record, const AttachmentList* images, OutgoingMessage* out, QString* problem) {
+bool readMessage(const SendRecord& record, const AttachmentList* images, OutgoingMessage* out,
+                 QString* problem) {
     Q_UNUSED(images);
     if (record.RecipientCount != 1 || !record.Recipients) {
         *problem = QStringLiteral("수신자는 한 번에 한 명이어야 합니다.");
@@ -70,13 +74,15 @@ bool readMessage(const SendRecord& record, const AttachmentList* images, Outgoin
     const RecipientRecord& to = record.Recipients[0];
     QString reserve;
     if (!shortField(record.Subject, kSubjectBytes, QStringLiteral("제목"), &out->subject, problem) ||
-        !shortField(record.CallbackNumber, kCallbackBytes, QStringLiteral("회신번호"), &out->callback, problem) ||
+        !shortField(record.CallbackNumber, kCallbackBytes, QStringLiteral("회신번호"), &out->callback,
+                    problem) ||
         !shortField(record.ReserveTime, kReserveBytes, QStringLiteral("예약시간"), &reserve, problem) ||
         !shortField(to.Name, kNameBytes, QStringLiteral("이름"), &out->name, problem) ||
         !shortField(to.Hp, kHpBytes, QStringLiteral("휴대폰 번호"), &out->hp, problem))
         return false;
     if (record.Message && !fieldText(record.Message, kMessageBytes, &out->text)) {
-        *problem = QStringLiteral("문자 내용이 너무 길거나 올바르지 않습니다(최대 %1바이트).").arg(kMessageBytes - 1);
+        *problem = QStringLiteral("문자 내용이 너무 길거나 올바르지 않습니다(최대 %1바이트).")
+                       .arg(kMessageBytes - 1);
         return false;
     }
     if (!reserve.isEmpty()) {
@@ -109,7 +115,9 @@ bool readImages(const AttachmentList* images, OutgoingMessage* out, QString* pro
             return false;
         }
         if (file.size() > kMaxImageBytes) {
-            *problem = QStringLiteral("이미지 파일이 너무 큽니다(최대 %1MB): %2").arg(kMaxImageBytes >> 20).arg(path);
+            *problem = QStringLiteral("이미지 파일이 너무 큽니다(최대 %1MB): %2")
+                           .arg(kMaxImageBytes >> 20)
+                           .arg(path);
             return false;
         }
         Image image{QFileInfo(path).fileName().toUtf8(), file.readAll()};
@@ -129,7 +137,8 @@ HttpRequest loginProbe(const GatewaySettings& settings, GatewayKind kind, const 
     request.timeoutMs = settings.TimeoutMs;
     request.caFile = settings.CaFile;
     if (kind == GatewayKind::Sms) {
-        request.headers = {{"X-Kannel-Username", credentials.user}, {"X-Kannel-Password", credentials.password}};
+        request.headers = {{"X-Kannel-Username", credentials.user},
+                           {"X-Kannel-Password", credentials.password}};
         request.contentType = "text/plain; charset=UTF-8";
     } else {
         request.multipart = true;
@@ -156,7 +165,9 @@ HttpRequest sendRequest(const GatewaySettings& settings, GatewayKind kind, const
         return request;
     }
     auto& p = request.parts;
-    auto field = [&p](const char* name, const QString& value) { p.append(FormPart{name, value.toUtf8(), {}, {}}); };
+    auto field = [&p](const char* name, const QString& value) {
+        p.append(FormPart{name, value.toUtf8(), {}, {}});
+    };
     field("to", m.hp);
     if (!m.callback.isEmpty()) field("from", m.callback);
     field("subject", m.subject);
@@ -179,9 +190,11 @@ Verdict judgeLogin(const HttpAnswer& answer, const GatewaySettings& settings) {
     // (or an acceptance) means the account is good.
     if (answer.status == 400 || (answer.status >= 200 && answer.status < 300)) return {kResultOk, reason};
     if (answer.status == 401 || answer.status == 403)
-        return {kResultAuthFailed, QStringLiteral("로그인 실패: 아이디 또는 비밀번호가 맞지 않습니다. (%1)").arg(reason)};
+        return {kResultAuthFailed,
+                QStringLiteral("로그인 실패: 아이디 또는 비밀번호가 맞지 않습니다. (%1)").arg(reason)};
     if (answer.status >= 500)
-        return {kResultServerError, QStringLiteral("발송 서버 오류(HTTP %1): %2").arg(answer.status).arg(reason)};
+        return {kResultServerError,
+                QStringLiteral("발송 서버 오류(HTTP %1): %2").arg(answer.status).arg(reason)};
     return {kResultRefused, QStringLiteral("로그인 실패(HTTP %1): %2").arg(answer.status).arg(reason)};
 }
 
@@ -192,7 +205,8 @@ Verdict judgeSend(const HttpAnswer& answer, const GatewaySettings& settings) {
     if (answer.status == 401 || answer.status == 403)
         return {kResultAuthFailed, QStringLiteral("발송 거절: 계정이 맞지 않습니다. (%1)").arg(reason)};
     if (answer.status >= 500)
-        return {kResultServerError, QStringLiteral("발송 서버 오류(HTTP %1): %2").arg(answer.status).arg(reason)};
+        return {kResultServerError,
+                QStringLiteral("발송 서버 오류(HTTP %1): %2").arg(answer.status).arg(reason)};
     return {kResultRefused, QStringLiteral("발송 거절(HTTP %1): %2").arg(answer.status).arg(reason)};
 }
 

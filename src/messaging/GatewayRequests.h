@@ -45,7 +45,8 @@ QString gatewayUrl(const GatewaySettings& settings, GatewayKind kind);
 
 // Reads the fields of `record`; false with a Korean reason when one is missing, unterminated,
 // not code page 949 or malformed.
-bool readMessage(const SendRecord& record, const AttachmentList* images, OutgoingMessage* out, QString* problem);
+bool readMessage(const SendRecord& record, const AttachmentList* images, OutgoingMessage* out,
+                 QString* problem);
 // Loads the JPEG files of `images` (null or none: no images).
 bool readImages(const AttachmentList* images, OutgoingMessage* out, QString* problem);
 

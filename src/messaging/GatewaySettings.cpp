@@ -52,7 +52,8 @@ bool GatewaySettings::write() const {
     ok = ini.WriteString(section(), QStringLiteral("PageUrl"), PageUrl) && ok;
     ok = ini.WriteString(section(), QStringLiteral("Account"), Account) && ok;
     ok = ini.WriteString(section(), QStringLiteral("ReportPort"), QString::number(ReportPort)) && ok;
-    ok = ini.WriteString(section(), QStringLiteral("ConnectTimeoutMs"), QString::number(ConnectTimeoutMs)) && ok;
+    ok = ini.WriteString(section(), QStringLiteral("ConnectTimeoutMs"), QString::number(ConnectTimeoutMs)) &&
+         ok;
     ok = ini.WriteString(section(), QStringLiteral("TimeoutMs"), QString::number(TimeoutMs)) && ok;
     ok = ini.WriteString(section(), QStringLiteral("CaFile"), CaFile) && ok;
     return ok;

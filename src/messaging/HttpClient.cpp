@@ -101,20 +101,28 @@ HttpAnswer perform(const HttpRequest& request) {
     } else {
         answer.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
         switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: answer.outcome = HttpAnswer::TimedOut; break;
+        case CURLE_OPERATION_TIMEDOUT:
+            answer.outcome = HttpAnswer::TimedOut;
+            break;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: answer.outcome = HttpAnswer::ConnectFailed; break;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            answer.outcome = HttpAnswer::ConnectFailed;
+            break;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_CONNECT_ERROR: answer.outcome = HttpAnswer::Certificate; break;
-        default: answer.outcome = HttpAnswer::Failed; break;
+        case CURLE_SSL_CONNECT_ERROR:
+            answer.outcome = HttpAnswer::Certificate;
+            break;
+        default:
+            answer.outcome = HttpAnswer::Failed;
+            break;
         }
     }
     if (answer.outcome == HttpAnswer::Answered)
-        qCInfo(lcMessaging).noquote() << "POST" << loggable(request.url) << "->" << answer.status
-                                      << QString::fromUtf8(answer.body.left(200)).simplified() << "("
-                                      << clock.elapsed() << "ms)";
+        qCInfo(lcMessaging).noquote()
+            << "POST" << loggable(request.url) << "->" << answer.status
+            << QString::fromUtf8(answer.body.left(200)).simplified() << "(" << clock.elapsed() << "ms)";
     else
         qCInfo(lcMessaging).noquote() << "POST" << loggable(request.url) << "failed:" << answer.error << "("
                                       << clock.elapsed() << "ms)";

@@ -21,10 +21,10 @@ struct FormPart {
 struct HttpRequest {
     QString url; // http or https only
     QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;        // sent as a POST body with `contentType` unless `multipart` is set
+    QByteArray body; // sent as a POST body with `contentType` unless `multipart` is set
     QByteArray contentType;
     bool multipart = false;
-    QList<FormPart> parts;  // the multipart/form-data body
+    QList<FormPart> parts; // the multipart/form-data body
     int connectTimeoutMs = 5000;
     int timeoutMs = 20000;
     QString caFile;
@@ -33,9 +33,9 @@ struct HttpRequest {
 struct HttpAnswer {
     enum Outcome { Answered, ConnectFailed, TimedOut, Certificate, Failed };
     Outcome outcome = Failed;
-    int status = 0;  // HTTP status when answered
+    int status = 0; // HTTP status when answered
     QByteArray body;
-    QString error;   // libcurl's description when not answered
+    QString error; // libcurl's description when not answered
 };
 
 // Performs `request` and waits for the answer, never longer than its timeouts. On the GUI thread the

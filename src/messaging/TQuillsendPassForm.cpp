@@ -5,7 +5,6 @@
 
 #include "core/MessagePort.h"
 #include "data/MessagingTables.h"
-#include "platform/Cp949.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,14 +18,17 @@ namespace messaging {
 QString StoredPasswordText(const QString& pass, QString* note) {
     const std::optional<QString> text = UnscrambleText(pass, ScrambleKey::read());
     if (text) return *text;
-    if (note) *note = QStringLiteral("저장된 비밀번호를 읽을 수 없어 비워 두었습니다. 비밀번호를 다시 입력하십시오.");
+    if (note)
+        *note =
+            QStringLiteral("저장된 비밀번호를 읽을 수 없어 비워 두었습니다. 비밀번호를 다시 입력하십시오.");
     return {};
 }
 
 TQuillsendPassForm::TQuillsendPassForm(data::Database& db, QLineEdit* passwordBox, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      db_(db), passwordBox_(passwordBox) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , db_(db)
+    , passwordBox_(passwordBox) {
     setWindowTitle(QStringLiteral("비밀번호 입력 란"));
     setFixedSize(227, 93);
     setAutoFillBackground(true);
@@ -73,16 +75,17 @@ void TQuillsendPassForm::Button1Click() {
     if (!Edit1->text().isEmpty()) {
         const std::optional<QString> scrambled = ScrambleText(Edit1->text(), ScrambleKey::read());
         if (!scrambled) {
-            core::showMessage(this, QStringLiteral("앗! 비밀번호가 너무 깁니다!\n\r%1바이트까지 입력할 수 있습니다.")
-                                        .arg(kMaxScrambleBytes));
+            core::showMessage(
+                this, QStringLiteral("앗! 비밀번호가 너무 깁니다!\n\r%1바이트까지 입력할 수 있습니다.")
+                          .arg(kMaxScrambleBytes));
             Edit1->setFocus();
             return;
         }
         pass = *scrambled;
     } else {
-        const core::Answer answer =
-            core::showMessage(this, QStringLiteral("앗! 비밀번호가 입력되지 않았습니다!\n\r기존의 비밀번호를 지우시겠습니까?"),
-                              core::Icon::Information, core::Buttons::YesNo);
+        const core::Answer answer = core::showMessage(
+            this, QStringLiteral("앗! 비밀번호가 입력되지 않았습니다!\n\r기존의 비밀번호를 지우시겠습니까?"),
+            core::Icon::Information, core::Buttons::YesNo);
         if (answer != core::Answer::Yes) {
             if (passwordBox_) passwordBox_->setFocus();
             return;

@@ -30,13 +30,13 @@ struct RecipientRecord {
 };
 
 struct SendRecord {
-    qint32 Kind;                        // 2; not interpreted by the library
-    char Subject[kSubjectBytes];        // MMS subject; not sent with a text-only message
-    const char* Message;                // a kMessageBytes buffer holding the text
-    qint32 RecipientCount;              // always 1
-    const RecipientRecord* Recipients;  // one record
+    qint32 Kind;                         // 2; not interpreted by the library
+    char Subject[kSubjectBytes];         // MMS subject; not sent with a text-only message
+    const char* Message;                 // a kMessageBytes buffer holding the text
+    qint32 RecipientCount;               // always 1
+    const RecipientRecord* Recipients;   // one record
     char CallbackNumber[kCallbackBytes]; // digits only; the sender number the recipient sees
-    char ReserveTime[kReserveBytes];    // empty: send at once; else "yyyyMMddhhmm00" local time
+    char ReserveTime[kReserveBytes];     // empty: send at once; else "yyyyMMddhhmm00" local time
 };
 
 // The images of one send: up to three JPEG files, paths in code page 949.
@@ -54,12 +54,12 @@ struct ResultRecord {
 enum ResultCode : qint32 {
     kResultOk = 0,
     kResultNotLoggedIn = 1,
-    kResultBadRecord = 2,    // a field is too long, not terminated, or malformed
+    kResultBadRecord = 2,     // a field is too long, not terminated, or malformed
     kResultNotConfigured = 3, // no gateway address in the settings
     kResultConnectFailed = 4,
     kResultTimedOut = 5,
     kResultAuthFailed = 6,
-    kResultRefused = 7,      // the gateway refused the message (number, content, ...)
+    kResultRefused = 7, // the gateway refused the message (number, content, ...)
     kResultServerError = 8,
     kResultBadImage = 9,
     kResultCertificate = 10,

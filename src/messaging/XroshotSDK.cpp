@@ -125,7 +125,8 @@ qint32 XroshotLogin(const char* userId, const char* password, ResultRecord* resu
                       QStringLiteral("비밀번호가 비어 있거나 올바르지 않습니다(최대 255바이트)."));
     const GatewaySettings settings = GatewaySettings::read();
     if (settings.SmsUrl.isEmpty() && settings.MmsUrl.isEmpty())
-        return refuse(result, kResultNotConfigured, QStringLiteral("발송 서버 주소가 설정되어 있지 않습니다."));
+        return refuse(result, kResultNotConfigured,
+                      QStringLiteral("발송 서버 주소가 설정되어 있지 않습니다."));
     const Credentials credentials{user.toUtf8(), pass.toUtf8()};
     for (const GatewayKind kind : {GatewayKind::Sms, GatewayKind::Mms}) {
         if (gatewayUrl(settings, kind).isEmpty()) continue;
@@ -167,7 +168,8 @@ qint32 XroshotSend(const SendRecord* record, const AttachmentList* images, Resul
     CallScope scope;
     Session& s = session();
     if (!s.loggedIn)
-        return refuse(result, kResultNotLoggedIn, QStringLiteral("로그인되어 있지 않습니다. 먼저 로그인을 하십시오."));
+        return refuse(result, kResultNotLoggedIn,
+                      QStringLiteral("로그인되어 있지 않습니다. 먼저 로그인을 하십시오."));
     if (!record) return refuse(result, kResultBadRecord, QStringLiteral("발송 자료가 없습니다."));
 
     OutgoingMessage out;
@@ -179,8 +181,9 @@ qint32 XroshotSend(const SendRecord* record, const AttachmentList* images, Resul
     const GatewayKind kind = out.images.isEmpty() ? GatewayKind::Sms : GatewayKind::Mms;
     if (gatewayUrl(settings, kind).isEmpty())
         return refuse(result, kResultNotConfigured,
-                      kind == GatewayKind::Sms ? QStringLiteral("문자 발송 서버 주소가 설정되어 있지 않습니다.")
-                                               : QStringLiteral("MMS 발송 서버 주소가 설정되어 있지 않습니다."));
+                      kind == GatewayKind::Sms
+                          ? QStringLiteral("문자 발송 서버 주소가 설정되어 있지 않습니다.")
+                          : QStringLiteral("MMS 발송 서버 주소가 설정되어 있지 않습니다."));
     DeliveryListener* reports = listener(settings);
     if (reports) {
         out.reportId = s.nextId++;

@@ -122,7 +122,8 @@ concatenation = true
     }
     // smsbox and the fake centre must find bearerbox listening.
     const QDeadlineTimer boxUp(10000);
-    while (httpGet(QStringLiteral("http://127.0.0.1:%1/status.txt?password=statuspw").arg(adminPort_), nullptr, 500)
+    while (httpGet(QStringLiteral("http://127.0.0.1:%1/status.txt?password=statuspw").arg(adminPort_),
+                   nullptr, 500)
                .isEmpty()) {
         if (boxUp.hasExpired() || bearerbox_.state() != QProcess::Running) {
             *why = QStringLiteral("bearerbox does not answer: ") + QString::fromUtf8(bearerbox_.readAll());
@@ -141,8 +142,8 @@ concatenation = true
     }
     const QDeadlineTimer ready(15000);
     while (true) {
-        const QByteArray status =
-            httpGet(QStringLiteral("http://127.0.0.1:%1/status.txt?password=statuspw").arg(adminPort_), nullptr, 500);
+        const QByteArray status = httpGet(
+            QStringLiteral("http://127.0.0.1:%1/status.txt?password=statuspw").arg(adminPort_), nullptr, 500);
         int code = 0;
         httpGet(sendsmsUrl(), &code, 500);
         if (status.contains("online") && code != 0) return true;
@@ -180,14 +181,16 @@ QString KannelGateway::logs() const {
 
 bool MmsGatewayProcess::start(const QStringList& arguments, QString* why) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral(MMS_GATEWAY), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    process_.start(QStringLiteral(MMS_GATEWAY),
+                   QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
     const QDeadlineTimer ready(10000);
     while (!ready.hasExpired()) {
         process_.waitForReadyRead(200);
         text_ += QString::fromUtf8(process_.readAll());
         const qsizetype at = text_.indexOf(QLatin1String("listening on "));
         if (at >= 0 && text_.indexOf(QLatin1Char('\n'), at) > 0) {
-            port_ = quint16(text_.mid(at + 13, text_.indexOf(QLatin1Char('\n'), at) - at - 13).trimmed().toUInt());
+            port_ = quint16(
+                text_.mid(at + 13, text_.indexOf(QLatin1Char('\n'), at) - at - 13).trimmed().toUInt());
             return port_ != 0;
         }
         if (process_.state() == QProcess::NotRunning) break;
@@ -233,7 +236,8 @@ qint32 TestSend::send(messaging::ResultRecord* result) {
     return messaging::XroshotSend(&record, images.Count ? &images : nullptr, result);
 }
 
-void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl, int timeoutMs) {
+void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl,
+                          int timeoutMs) {
     messaging::GatewaySettings s;
     s.SmsUrl = smsUrl;
     s.MmsUrl = mmsUrl;

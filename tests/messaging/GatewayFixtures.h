@@ -70,4 +70,5 @@ struct TestSend {
 };
 
 // Writes the messaging settings for a test: the given gateway addresses and a short timeout.
-void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl, int timeoutMs);
+void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl,
+                          int timeoutMs);

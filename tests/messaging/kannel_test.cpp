@@ -31,8 +31,9 @@ QList<Delivered> delivered(const QString& output) {
         QByteArray raw = m.captured(4).toLatin1();
         raw.replace('+', ' ');
         raw = QByteArray::fromPercentEncoding(raw);
-        QString text = m.captured(3) == QLatin1String("ucs-2") ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
-                                                              : QString::fromLatin1(raw);
+        QString text = m.captured(3) == QLatin1String("ucs-2")
+                           ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
+                           : QString::fromLatin1(raw);
         list.append({m.captured(1), m.captured(2), text});
     }
     return list;
@@ -86,7 +87,8 @@ protected:
 TEST_F(KannelTest, LoginRightAndWrong) {
     ResultRecord result;
     EXPECT_EQ(XroshotLogin(KannelGateway::kUser, "wrong-password", &result), kResultAuthFailed);
-    EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("Authorization failed"))) << FieldText(result.Text).toStdString();
+    EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("Authorization failed")))
+        << FieldText(result.Text).toStdString();
     EXPECT_EQ(XroshotLogin("nobody", KannelGateway::kPassword, &result), kResultAuthFailed);
     EXPECT_EQ(XroshotLogin(KannelGateway::kUser, KannelGateway::kPassword, &result), kResultOk)
         << FieldText(result.Text).toStdString();

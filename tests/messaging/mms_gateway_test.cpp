@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWidget>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -38,9 +41,9 @@ protected:
     static void SetUpTestSuite() {
         gateway = new MmsGatewayProcess;
         QString why;
-        startedOk = gateway->start({"--account", "tester:" + kPassword, "--refuse", kRefused, "--error", kFailing,
-                                    "--slow", kSlow, "--slow-ms", "3000", "--undeliverable", kUndeliverable,
-                                    "--report-ms", "100"},
+        startedOk = gateway->start({"--account", "tester:" + kPassword, "--refuse", kRefused, "--error",
+                                    kFailing, "--slow", kSlow, "--slow-ms", "3000", "--undeliverable",
+                                    kUndeliverable, "--report-ms", "100"},
                                    &why);
         failure = why;
     }
@@ -134,9 +137,11 @@ TEST_F(MmsGatewayTest, ZeroToThreeImagesArriveByteIdentical) {
         const QJsonArray images = stored["images"].toArray();
         ASSERT_EQ(images.size(), count);
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(QByteArray::fromBase64(images[i].toObject()["data"].toString().toLatin1()), fileBytes(paths[i]))
+            EXPECT_EQ(QByteArray::fromBase64(images[i].toObject()["data"].toString().toLatin1()),
+                      fileBytes(paths[i]))
                 << "image " << i << " of " << count;
-            EXPECT_EQ(images[i].toObject()["fileName"].toString(), QStringLiteral("사진%1.jpg").arg(count * 3 + i));
+            EXPECT_EQ(images[i].toObject()["fileName"].toString(),
+                      QStringLiteral("사진%1.jpg").arg(count * 3 + i));
         }
     }
 }
@@ -159,7 +164,8 @@ TEST_F(MmsGatewayTest, FailuresAreReportedForThatRecipientOnly) {
         message.addImage(image);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(message.send(&result), row.code) << row.hp.toStdString() << ": " << FieldText(result.Text).toStdString();
+        EXPECT_EQ(message.send(&result), row.code)
+            << row.hp.toStdString() << ": " << FieldText(result.Text).toStdString();
         if (row.code != kResultOk) {
             EXPECT_FALSE(FieldText(result.Text).isEmpty());
         }
@@ -170,6 +176,49 @@ TEST_F(MmsGatewayTest, FailuresAreReportedForThatRecipientOnly) {
     for (const auto& m : gateway->messages())
         if (m.toObject()["to"].toString() == kOk) ++accepted;
     EXPECT_GE(accepted, 2);
+}
+
+namespace {
+
+class CountingWidget : public QWidget {
+public:
+    int paints = 0;
+    int keys = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+} // namespace
+
+TEST_F(MmsGatewayTest, WindowsRepaintButTakeNoInputDuringACall) {
+    ResultRecord result;
+    ASSERT_EQ(login(kPassword, &result), kResultOk);
+    CountingWidget widget;
+    widget.resize(200, 100);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::qWait(100);
+    widget.activateWindow();
+    widget.setFocus();
+    QTest::qWait(100);
+    const int paintsBefore = widget.paints;
+    int paintsDuringCall = 0;
+    int keysDuringCall = -1;
+    QTimer::singleShot(200, &widget, [&] {
+        widget.update();
+        // A real key press through the X server, as a user's would come.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")});
+    });
+    QTimer::singleShot(800, &widget, [&] {
+        paintsDuringCall = widget.paints;
+        keysDuringCall = widget.keys;
+    });
+    TestSend slow(QStringLiteral("느림"), kSlow, QStringLiteral("본문"));
+    EXPECT_EQ(slow.send(&result), kResultTimedOut);
+    EXPECT_GT(paintsDuringCall, paintsBefore) << "the window repainted while the call waited";
+    EXPECT_EQ(keysDuringCall, 0) << "no input reached the window during the call";
 }
 
 TEST_F(MmsGatewayTest, PasswordIsInNoLogLineAndNoResultText) {
@@ -189,7 +238,8 @@ TEST_F(MmsGatewayTest, PasswordIsInNoLogLineAndNoResultText) {
         texts << FieldText(result.Text);
     }
     ASSERT_FALSE(logLines.isEmpty()) << "the library logs its exchange";
-    const QStringList secrets = {QStringLiteral("s3cr3t"), QString::fromLatin1(QUrl::toPercentEncoding(kPassword))};
+    const QStringList secrets = {QStringLiteral("s3cr3t"),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(kPassword))};
     for (const QString& secret : secrets) {
         for (const QString& line : logLines + texts)
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
@@ -257,7 +307,8 @@ TEST_F(MmsGatewayTest, ServicePagesOpenInTheBrowser) {
     ASSERT_EQ(XroshotOpenUrl("/MessageList.jsp", &browser), kResultOk);
     EXPECT_EQ(browser.url(), QUrl(gateway->base() + "/MessageList.jsp"));
     int status = 0;
-    EXPECT_TRUE(QString::fromUtf8(httpGet(browser.url().toString(), &status)).contains(QStringLiteral("발송내역")));
+    EXPECT_TRUE(
+        QString::fromUtf8(httpGet(browser.url().toString(), &status)).contains(QStringLiteral("발송내역")));
     EXPECT_EQ(status, 200);
     ASSERT_EQ(XroshotOpenUrl("/SignUp.jsp?bcode=PX01", &browser), kResultOk);
     EXPECT_EQ(browser.url().query(), QStringLiteral("bcode=PX01"));

@@ -79,7 +79,8 @@ TEST_F(PassForm, EmptyBoxAsksBeforeClearing) {
     messages.answer(core::Answer::No);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     ASSERT_EQ(messages.texts(),
-              QStringList{QStringLiteral("앗! 비밀번호가 입력되지 않았습니다!\n\r기존의 비밀번호를 지우시겠습니까?")});
+              QStringList{QStringLiteral(
+                  "앗! 비밀번호가 입력되지 않았습니다!\n\r기존의 비밀번호를 지우시겠습니까?")});
     EXPECT_EQ(messages.asked[0].buttons, core::Buttons::YesNo);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(storedPass(), old);

@@ -44,8 +44,9 @@ TEST(Scrambler, ChangedLastByteChangesOnlyLastTwoDigits) {
 }
 
 TEST(Scrambler, KoreanPasswordsRoundTrip) {
-    const QStringList passwords = {QStringLiteral("비밀번호"), QStringLiteral("픽소라2026!"), QStringLiteral("a"),
-                                   QStringLiteral("한글과 English 섞음 ~!@#$%^&*()"), QString(127, QChar(u'가'))};
+    const QStringList passwords = {QStringLiteral("비밀번호"), QStringLiteral("픽소라2026!"),
+                                   QStringLiteral("a"), QStringLiteral("한글과 English 섞음 ~!@#$%^&*()"),
+                                   QString(127, QChar(u'가'))};
     for (const QString& p : passwords) {
         const std::optional<QString> hex = ScrambleText(p, kKey);
         ASSERT_TRUE(hex) << p.toStdString();

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QTextStream>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <memory>
@@ -35,7 +37,8 @@ void answer(QHttpServerResponder& responder, Status status, const QString& text)
 } // namespace
 
 MmsGateway::MmsGateway(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)) {
+    : QObject(parent)
+    , options_(std::move(options)) {
     server_.route("/cgi-bin/sendmms", QHttpServerRequest::Method::Post,
                   [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
                       sendmms(request, std::move(responder));
@@ -87,7 +90,8 @@ void MmsGateway::sendmms(const QHttpServerRequest& request, QHttpServerResponder
         if (f.name != "image" || !f.contentType.startsWith("image/jpeg") || in.message.images.size() == 3) {
             log(QStringLiteral("sendmms: unexpected part '%1' (%2) -> 400")
                     .arg(QString::fromUtf8(f.name), QString::fromUtf8(f.contentType)));
-            answer(responder, Status::BadRequest, QStringLiteral("Only up to 3 image/jpeg parts are accepted"));
+            answer(responder, Status::BadRequest,
+                   QStringLiteral("Only up to 3 image/jpeg parts are accepted"));
             return;
         }
         in.message.images.append({QString::fromUtf8(f.fileName), f.contentType, f.data});
@@ -150,9 +154,18 @@ void MmsGateway::take(Incoming in, QHttpServerResponder&& responder) {
             .arg(m.deferredMinutes));
 
     if (options_.slowNumbers.contains(m.to)) {
-        auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QTimer::singleShot(options_.slowMs, this, [held] {
+        // The client may give up and close the connection before the late answer. Its socket is
+        // then deleted, and so much as destroying the responder would touch it: a responder whose
+        // socket is gone is deliberately left alone (a few bytes, in a test tool).
+        auto* held = new QHttpServerResponder(std::move(responder));
+        QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(options_.slowMs, this, [held, socket] {
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+                log(QStringLiteral("late answer dropped: the client has gone"));
+                return;
+            }
             answer(*held, Status::Accepted, QStringLiteral("0: Accepted for delivery"));
+            delete held;
         });
         return;
     }
@@ -163,7 +176,8 @@ void MmsGateway::scheduleReport(int index, const QString& url, int mask) {
     const StoredMessage& m = messages_[index];
     const bool fails = options_.undeliverableNumbers.contains(m.to);
     const int type = fails ? 2 : 1;
-    const qint64 delay = qMax<qint64>(0, QDateTime::currentDateTime().msecsTo(m.due)) + options_.reportDelayMs;
+    const qint64 delay =
+        qMax<qint64>(0, QDateTime::currentDateTime().msecsTo(m.due)) + options_.reportDelayMs;
     QTimer::singleShot(std::chrono::milliseconds(delay), this, [this, index, url, mask, type] {
         messages_[index].status = type == 1 ? QStringLiteral("delivered") : QStringLiteral("failed");
         if (url.isEmpty() || !(mask & type)) return;
@@ -211,8 +225,9 @@ QByteArray MmsGateway::listJson() const {
 
 QByteArray MmsGateway::page(const QString& name) const {
     auto wrap = [](const QString& title, const QString& body) {
-        return QStringLiteral("<!DOCTYPE html><html lang=\"ko\"><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                              "<body><h1>%1</h1>%2</body></html>")
+        return QStringLiteral(
+                   "<!DOCTYPE html><html lang=\"ko\"><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                   "<body><h1>%1</h1>%2</body></html>")
             .arg(title, body)
             .toUtf8();
     };
@@ -222,14 +237,17 @@ QByteArray MmsGateway::page(const QString& name) const {
             rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
                         .arg(m.id)
                         .arg(m.to.toHtmlEscaped(), m.subject.toHtmlEscaped(), m.status);
-        return wrap(QStringLiteral("발송내역"),
-                    QStringLiteral("<table><tr><th>번호</th><th>수신</th><th>제목</th><th>상태</th></tr>%1</table>")
-                        .arg(rows));
+        return wrap(
+            QStringLiteral("발송내역"),
+            QStringLiteral("<table><tr><th>번호</th><th>수신</th><th>제목</th><th>상태</th></tr>%1</table>")
+                .arg(rows));
     }
     if (name == QLatin1String("MyUseList.jsp"))
         return wrap(QStringLiteral("사용요금 조회"),
                     QStringLiteral("<p>발송 건수: %1</p>").arg(messages_.size()));
-    if (name == QLatin1String("SignUp.jsp")) return wrap(QStringLiteral("회원가입"), QStringLiteral("<p>시험용 서버입니다.</p>"));
-    if (name == QLatin1String("FaxList.jsp")) return wrap(QStringLiteral("팩스수신"), QStringLiteral("<p>받은 팩스가 없습니다.</p>"));
+    if (name == QLatin1String("SignUp.jsp"))
+        return wrap(QStringLiteral("회원가입"), QStringLiteral("<p>시험용 서버입니다.</p>"));
+    if (name == QLatin1String("FaxList.jsp"))
+        return wrap(QStringLiteral("팩스수신"), QStringLiteral("<p>받은 팩스가 없습니다.</p>"));
     return {};
 }

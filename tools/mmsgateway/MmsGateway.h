@@ -17,10 +17,10 @@ class MmsGateway : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QHash<QString, QString> accounts; // user -> password
-        QSet<QString> refusedNumbers;     // answered 400 "Number refused"
-        QSet<QString> failingNumbers;     // answered 500
-        QSet<QString> slowNumbers;        // accepted, but only after slowMs
+        QHash<QString, QString> accounts;   // user -> password
+        QSet<QString> refusedNumbers;       // answered 400 "Number refused"
+        QSet<QString> failingNumbers;       // answered 500
+        QSet<QString> slowNumbers;          // accepted, but only after slowMs
         QSet<QString> undeliverableNumbers; // accepted; the delivery report says failed
         int slowMs = 5000;
         int reportDelayMs = 200;

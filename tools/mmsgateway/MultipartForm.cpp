@@ -7,7 +7,8 @@ QByteArray parameter(const QByteArray& header, const QByteArray& key) {
         piece = piece.trimmed();
         if (!piece.toLower().startsWith(key + '=')) continue;
         QByteArray value = piece.mid(key.size() + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
         return value;
     }
     return {};

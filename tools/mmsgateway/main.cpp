@@ -11,23 +11,27 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("MMS gateway for tests (127.0.0.1 only)"));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free one)."), QStringLiteral("port"),
-                                  QStringLiteral("13113"));
-    const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("An account USER:PASSWORD (repeatable)."),
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free one)."),
+                                  QStringLiteral("port"), QStringLiteral("13113"));
+    const QCommandLineOption account(QStringLiteral("account"),
+                                     QStringLiteral("An account USER:PASSWORD (repeatable)."),
                                      QStringLiteral("user:password"));
     const QCommandLineOption refuse(QStringLiteral("refuse"), QStringLiteral("Refuse this receiver number."),
                                     QStringLiteral("number"));
-    const QCommandLineOption error(QStringLiteral("error"), QStringLiteral("Answer 500 for this receiver number."),
+    const QCommandLineOption error(QStringLiteral("error"),
+                                   QStringLiteral("Answer 500 for this receiver number."),
                                    QStringLiteral("number"));
-    const QCommandLineOption slow(QStringLiteral("slow"), QStringLiteral("Answer late for this receiver number."),
+    const QCommandLineOption slow(QStringLiteral("slow"),
+                                  QStringLiteral("Answer late for this receiver number."),
                                   QStringLiteral("number"));
     const QCommandLineOption undeliverable(QStringLiteral("undeliverable"),
                                            QStringLiteral("Report this receiver number as not delivered."),
                                            QStringLiteral("number"));
     const QCommandLineOption slowMs(QStringLiteral("slow-ms"), QStringLiteral("Delay of a slow answer."),
                                     QStringLiteral("ms"), QStringLiteral("5000"));
-    const QCommandLineOption reportMs(QStringLiteral("report-ms"), QStringLiteral("Delay of a delivery report."),
-                                      QStringLiteral("ms"), QStringLiteral("200"));
+    const QCommandLineOption reportMs(QStringLiteral("report-ms"),
+                                      QStringLiteral("Delay of a delivery report."), QStringLiteral("ms"),
+                                      QStringLiteral("200"));
     parser.addOptions({port, account, refuse, error, slow, undeliverable, slowMs, reportMs});
     parser.process(app);
 
