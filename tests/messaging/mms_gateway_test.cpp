@@ -1,6 +1,7 @@
 // The library against the MMS gateway of tools/, started as a process of its own.
 #include "GatewayFixtures.h"
 
+#include "messaging/GatewaySettings.h"
 #include "messaging/XroshotSDK.h"
 #include "platform/Cp949.h"
 
@@ -329,6 +330,33 @@ TEST_F(MmsGatewayTest, BrokenRecordSendsNothing) {
     EXPECT_EQ(message.send(&result), kResultBadRecord);
     EXPECT_TRUE(FieldText(result.Text).contains(QStringLiteral("제목")));
     EXPECT_EQ(gateway->messages().size(), before);
+}
+
+// The same gateway over https with a certificate no system bundle trusts.
+TEST(MmsGatewayTls, CertificatesAreVerified) {
+    TempAppDir dir;
+    MmsGatewayProcess tls;
+    const QString cert = QStringLiteral(TEST_DATA_DIR "/loopback-cert.pem");
+    QString why;
+    ASSERT_TRUE(tls.start({"--account", "tester:" + kPassword, "--tls-cert", cert, "--tls-key",
+                           QStringLiteral(TEST_DATA_DIR "/loopback-key.pem")},
+                          &why))
+        << why.toStdString();
+    const QString base = QStringLiteral("https://127.0.0.1:%1").arg(tls.port());
+    writeGatewaySettings(base + "/cgi-bin/sendsms", base + "/cgi-bin/sendmms", base, 3000);
+    const QByteArray pass = platform::cp949::encode(kPassword);
+    ResultRecord result;
+    XroshotLogout();
+    EXPECT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultCertificate) << FieldText(result.Text).toStdString();
+
+    // Trusting the certificate through the setting lets the same exchange through.
+    GatewaySettings settings = GatewaySettings::read();
+    settings.CaFile = cert;
+    ASSERT_TRUE(settings.write());
+    ASSERT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultOk) << FieldText(result.Text).toStdString();
+    TestSend message(QStringLiteral("보안"), kOk, QStringLiteral("https 시험"));
+    EXPECT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    XroshotLogout();
 }
 
 #include "mms_gateway_test.moc"

@@ -2,7 +2,10 @@
 
 #include "MultipartForm.h"
 
+#include <QFile>
 #include <QHttpServerRequest>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +62,22 @@ MmsGateway::MmsGateway(Options options, QObject* parent)
                       else
                           responder.write(html, "text/html; charset=UTF-8");
                   });
+}
+
+bool MmsGateway::useTls(const QString& certificateFile, const QString& keyFile, QString* why) {
+    QFile certificate(certificateFile), key(keyFile);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read the certificate or key");
+        return false;
+    }
+    const QSslCertificate cert(&certificate, QSsl::Pem);
+    const QSslKey privateKey(&key, QSsl::Rsa, QSsl::Pem);
+    if (cert.isNull() || privateKey.isNull()) {
+        *why = QStringLiteral("not a PEM certificate and RSA key");
+        return false;
+    }
+    server_.sslSetup(cert, privateKey);
+    return true;
 }
 
 quint16 MmsGateway::listen(quint16 port) {

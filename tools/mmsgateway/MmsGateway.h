@@ -43,6 +43,8 @@ public:
 
     explicit MmsGateway(Options options, QObject* parent = nullptr);
 
+    // Serves https with the PEM certificate and key; false with a reason when they cannot be read.
+    bool useTls(const QString& certificateFile, const QString& keyFile, QString* why);
     // Returns the bound port, 0 on failure.
     quint16 listen(quint16 port);
     const QList<StoredMessage>& messages() const { return messages_; }

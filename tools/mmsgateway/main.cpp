@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption reportMs(QStringLiteral("report-ms"),
                                       QStringLiteral("Delay of a delivery report."), QStringLiteral("ms"),
                                       QStringLiteral("200"));
-    parser.addOptions({port, account, refuse, error, slow, undeliverable, slowMs, reportMs});
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("Serve https with this PEM certificate."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("The certificate's PEM private key."),
+                                    QStringLiteral("file"));
+    parser.addOptions({port, account, refuse, error, slow, undeliverable, slowMs, reportMs, tlsCert, tlsKey});
     parser.process(app);
 
     MmsGateway::Options options;
@@ -52,6 +56,13 @@ int main(int argc, char** argv) {
     options.reportDelayMs = parser.value(reportMs).toInt();
 
     MmsGateway gateway(options);
+    if (parser.isSet(tlsCert)) {
+        QString why;
+        if (!gateway.useTls(parser.value(tlsCert), parser.value(tlsKey), &why)) {
+            QTextStream(stderr) << why << Qt::endl;
+            return 1;
+        }
+    }
     const quint16 bound = gateway.listen(quint16(parser.value(port).toUInt()));
     QTextStream out(stdout);
     if (bound == 0) {
