@@ -93,6 +93,11 @@ void DeliveryListener::expect(qint64 id, const QString& name, const QString& hp)
     recipients_.insert(id, name + QLatin1Char('(') + hp + QLatin1Char(')'));
 }
 
+void DeliveryListener::forget(qint64 id) {
+    QMutexLocker lock(&mutex_);
+    recipients_.remove(id);
+}
+
 bool DeliveryListener::handle(const QByteArray& target) {
     const QUrl url(QString::fromLatin1(target));
     const QUrlQuery query(url);

@@ -27,6 +27,8 @@ public:
     QString reportUrl(qint64 id) const;
     // Remembers who message `id` went to, for the text of its report.
     void expect(qint64 id, const QString& name, const QString& hp);
+    // Drops message `id`: it was never taken by the gateway.
+    void forget(qint64 id);
 
     // The report types: 1 delivered, 2 failed, 16 refused by the message centre. Only these final
     // ones are asked for and turned into results.

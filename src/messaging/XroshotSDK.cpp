@@ -190,9 +190,13 @@ qint32 XroshotSend(const SendRecord* record, const AttachmentList* images, Resul
         out.reportUrl = reports->reportUrl(out.reportId);
         out.reportMask = DeliveryListener::kReportMask;
     }
+    // Expected before sending: the report can come before the answer. A message whose answer was
+    // lost to the timeout may still have been taken, so its report stays welcome.
+    if (reports) reports->expect(out.reportId, out.name, out.hp);
     const HttpAnswer answer = PerformRequest(sendRequest(settings, kind, s.credentials, out));
     const Verdict verdict = judgeSend(answer, settings);
-    if (verdict.code == kResultOk && reports) reports->expect(out.reportId, out.name, out.hp);
+    if (reports && verdict.code != kResultOk && verdict.code != kResultTimedOut)
+        reports->forget(out.reportId);
     SetResult(result, verdict.code, verdict.text);
     return verdict.code;
 }

@@ -13,10 +13,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTimer>
-#include <QWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -303,6 +303,29 @@ TEST_F(MmsGatewayTest, DeliveryReportsBecomeCallbacksOfTheWindow) {
         EXPECT_FALSE(FieldText(call[2].value<ResultRecord>().Text).contains(QStringLiteral("늦음")));
 }
 
+TEST_F(MmsGatewayTest, ReportsWaitUntilTheCallHasReturned) {
+    ResultRecord result;
+    ASSERT_EQ(login(kPassword, &result), kResultOk);
+    QObject window;
+    XroshotSetCallbackWindow(&window, kCallbackMessage);
+    QSignalSpy spy(&XroshotCallbacks::instance(), &XroshotCallbacks::resultArrived);
+    auto reportSeen = [&spy] {
+        for (const auto& call : spy)
+            if (FieldText(call[2].value<ResultRecord>().Text).contains(QStringLiteral("늦은답"))) return true;
+        return false;
+    };
+    // The gateway stores the message at once and reports it 100 ms later, while the call still
+    // waits for its answer (and then gives up after 1 s).
+    TestSend slow(QStringLiteral("늦은답"), kSlow, QStringLiteral("본문"));
+    slow.addImage(jpeg(8));
+    EXPECT_EQ(slow.send(&result), kResultTimedOut);
+    EXPECT_FALSE(reportSeen()) << "no callback inside the call";
+    for (int i = 0; i < 30 && !reportSeen(); ++i)
+        spy.wait(100);
+    EXPECT_TRUE(reportSeen()) << "the held report follows once the call has returned";
+    XroshotSetCallbackWindow(nullptr, kCallbackMessage);
+}
+
 TEST_F(MmsGatewayTest, ServicePagesOpenInTheBrowser) {
     PageHolder browser;
     ASSERT_EQ(XroshotOpenUrl("/MessageList.jsp", &browser), kResultOk);
@@ -347,13 +370,15 @@ TEST(MmsGatewayTls, CertificatesAreVerified) {
     const QByteArray pass = platform::cp949::encode(kPassword);
     ResultRecord result;
     XroshotLogout();
-    EXPECT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultCertificate) << FieldText(result.Text).toStdString();
+    EXPECT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultCertificate)
+        << FieldText(result.Text).toStdString();
 
     // Trusting the certificate through the setting lets the same exchange through.
     GatewaySettings settings = GatewaySettings::read();
     settings.CaFile = cert;
     ASSERT_TRUE(settings.write());
-    ASSERT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultOk) << FieldText(result.Text).toStdString();
+    ASSERT_EQ(XroshotLogin("tester", pass.constData(), &result), kResultOk)
+        << FieldText(result.Text).toStdString();
     TestSend message(QStringLiteral("보안"), kOk, QStringLiteral("https 시험"));
     EXPECT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
     XroshotLogout();

@@ -4,16 +4,16 @@
 
 #include <QFile>
 #include <QHttpServerRequest>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
-#include <QTextStream>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpSocket>
+#include <QTextStream>
 #include <QTimer>
 
 #include <memory>

@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption reportMs(QStringLiteral("report-ms"),
                                       QStringLiteral("Delay of a delivery report."), QStringLiteral("ms"),
                                       QStringLiteral("200"));
-    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("Serve https with this PEM certificate."),
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"),
+                                     QStringLiteral("Serve https with this PEM certificate."),
                                      QStringLiteral("file"));
-    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("The certificate's PEM private key."),
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"),
+                                    QStringLiteral("The certificate's PEM private key."),
                                     QStringLiteral("file"));
     parser.addOptions({port, account, refuse, error, slow, undeliverable, slowMs, reportMs, tlsCert, tlsKey});
     parser.process(app);
