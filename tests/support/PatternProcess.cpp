@@ -10,12 +10,9 @@
 
 PatternProcess::PatternProcess(const QRect& place, const QString& title)
     : place_(place) {
-    // Tests that run on another desktop, as another user, get a copy of the program they can reach.
-    const QString program = qEnvironmentVariableIsEmpty("PIXORA_PATTERN_WINDOW")
-                                ? QStringLiteral(PIXORA_PATTERN_WINDOW)
-                                : qEnvironmentVariable("PIXORA_PATTERN_WINDOW");
-    process_.start(program, {QString::number(place.x()), QString::number(place.y()),
-                             QString::number(place.width()), QString::number(place.height()), title});
+    process_.start(QStringLiteral(PIXORA_PATTERN_WINDOW),
+                   {QString::number(place.x()), QString::number(place.y()), QString::number(place.width()),
+                    QString::number(place.height()), title});
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000 && process_.state() != QProcess::NotRunning) {
