@@ -1,0 +1,262 @@
+#include "web/TWebBrowser.h"
+
+#include "web/WebEngineSetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+namespace web {
+
+namespace {
+
+// How long to wait for the engine to lay a page out at a new size before giving up.
+constexpr int kLayoutAttempts = 3000;
+constexpr int kPollMs = 4;
+constexpr int kTilePixels = 8 * 1024 * 1024;
+
+// The page of a program browser: refuses addresses that would hand over to another program, and in a
+// hidden browser keeps page scripts from opening dialogs nobody can see.
+class ProgramPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    bool quiet = false;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return TWebBrowser::isOpenableAddress(url);
+    }
+    void javaScriptAlert(const QUrl& origin, const QString& text) override {
+        if (!quiet) QWebEnginePage::javaScriptAlert(origin, text);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
+        return quiet ? false : QWebEnginePage::javaScriptConfirm(origin, text);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value,
+                          QString* result) override {
+        return quiet ? false : QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+    }
+};
+
+QWidget* prepared(QWidget* parent) {
+    prepareWebEngine();
+    return parent;
+}
+
+} // namespace
+
+bool TWebBrowser::isOpenableAddress(const QUrl& url) {
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("file"), QStringLiteral("about"),
+                                        QStringLiteral("data"), QStringLiteral("blob")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+TWebBrowser::TWebBrowser(QWidget* parent)
+    : QWebEngineView(prepared(parent))
+    , alive_(std::make_shared<bool>(true)) {
+    setPage(new ProgramPage(this));
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        readyState_ = ReadyLoading;
+        emit StatusTextChange(url().toDisplayString() + QStringLiteral(" 여는 중..."));
+    });
+    connect(this, &QWebEngineView::loadProgress, this, [this](int p) { emit ProgressChange(p, 100); });
+    connect(page(), &QWebEnginePage::linkHovered, this,
+            [this](const QString& link) { emit StatusTextChange(link); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        readyState_ = ReadyComplete;
+        emit NavigateComplete2(url());
+        if (!ok) {
+            emit StatusTextChange(QStringLiteral("페이지를 열 수 없습니다: ") + url().toDisplayString());
+            return;
+        }
+        emit StatusTextChange(QStringLiteral("완료"));
+        emit DocumentComplete(url());
+    });
+}
+
+TWebBrowser::~TWebBrowser() {
+    *alive_ = false;
+}
+
+void TWebBrowser::setQuietDialogs(bool quiet) {
+    static_cast<ProgramPage*>(page())->quiet = quiet;
+}
+
+void TWebBrowser::Navigate(const QString& target) {
+    const QString t = target.trimmed();
+    QUrl url;
+    if (t.isEmpty())
+        url = QUrl(QStringLiteral("about:blank"));
+    else if (QDir::isAbsolutePath(t) && QFileInfo::exists(t))
+        url = QUrl::fromLocalFile(t);
+    else
+        url = QUrl::fromUserInput(t, QDir::currentPath(), QUrl::AssumeLocalFile);
+    readyState_ = ReadyLoading;
+    if (!isOpenableAddress(url)) return;
+    load(url);
+}
+
+bool TWebBrowser::GoBack() {
+    if (!history()->canGoBack()) return false;
+    back();
+    return true;
+}
+
+bool TWebBrowser::GoForward() {
+    if (!history()->canGoForward()) return false;
+    forward();
+    return true;
+}
+
+void TWebBrowser::setLeft(int x) {
+    move(x, y());
+}
+
+void TWebBrowser::setClientSize(const QSize& size) {
+    resize(size);
+}
+
+void TWebBrowser::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+    std::weak_ptr<bool> alive = alive_;
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [alive, done = std::move(done)](const QVariant& result) {
+                              if (auto a = alive.lock(); a && *a) done(result);
+                          });
+}
+
+void TWebBrowser::HideOverflowAndMeasure(std::function<void(std::optional<QSize>)> done) {
+    runScript(QStringLiteral("(function(){var b=document.body;if(!b)return null;"
+                             "b.style.overflowX='hidden';b.style.overflowY='hidden';"
+                             "return [b.scrollWidth,b.scrollHeight];})()"),
+              [done = std::move(done)](const QVariant& v) {
+                  const QVariantList l = v.toList();
+                  if (l.size() != 2) return done(std::nullopt);
+                  done(QSize(l[0].toInt(), l[1].toInt()));
+              });
+}
+
+void TWebBrowser::BodyInnerText(std::function<void(std::optional<QString>)> done) {
+    runScript(QStringLiteral("(function(){var b=document.body;return b?b.innerText:null;})()"),
+              [done = std::move(done)](const QVariant& v) {
+                  if (v.typeId() != QMetaType::QString) return done(std::nullopt);
+                  done(v.toString());
+              });
+}
+
+void TWebBrowser::waitForViewport(const QSize& size, int attempt, std::function<void(bool)> done) {
+    runScript(QStringLiteral("[window.innerWidth,window.innerHeight]"),
+              [this, size, attempt, done = std::move(done)](const QVariant& v) mutable {
+                  const QVariantList l = v.toList();
+                  if (l.size() == 2 && l[0].toInt() == size.width() && l[1].toInt() == size.height())
+                      return done(true);
+                  if (attempt >= kLayoutAttempts) return done(false);
+                  QTimer::singleShot(kPollMs, this, [this, size, attempt, done = std::move(done)]() mutable {
+                      waitForViewport(size, attempt + 1, std::move(done));
+                  });
+              });
+}
+
+// Two animation frames after a change the engine has composited it, so a grab shows it.
+void TWebBrowser::waitForFrames(std::function<void(bool)> done) {
+    const int token = ++frameToken_;
+    runScript(QStringLiteral(
+                  "window.__pixoraFrame=0;(function(n){var f=function(){if(--n<=0)"
+                  "window.__pixoraFrame=%1;else requestAnimationFrame(f);};requestAnimationFrame(f);})(%2);")
+                  .arg(token)
+                  .arg(settleFrames),
+              [](const QVariant&) {});
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [this, token, poll, done = std::move(done)](int attempt) {
+        runScript(QStringLiteral("window.__pixoraFrame"),
+                  [this, token, poll, attempt, done](const QVariant& v) {
+                      if (v.toInt() == token) {
+                          *poll = nullptr; // breaks the self-reference
+                          return done(true);
+                      }
+                      if (attempt >= kLayoutAttempts) {
+                          auto d = done;
+                          *poll = nullptr;
+                          return d(false);
+                      }
+                      QTimer::singleShot(kPollMs, this, [poll, attempt] {
+                          if (*poll) (*poll)(attempt + 1);
+                      });
+                  });
+    };
+    (*poll)(0);
+}
+
+QImage TWebBrowser::grabPicture() {
+    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int TWebBrowser::tileHeightFor(int width) const {
+    if (tileHeight > 0) return tileHeight;
+    return std::clamp(kTilePixels / std::max(width, 1), 256, 8192);
+}
+
+void TWebBrowser::PaintPage(const QSize& size, std::function<void(QImage)> done) {
+    if (size.isEmpty()) return done(QImage());
+    if (size.height() > tileHeightFor(size.width())) return paintTiles(size, std::move(done));
+    resize(size);
+    waitForViewport(size, 0, [this, size, done = std::move(done)](bool laidOut) {
+        if (!laidOut) return done(QImage());
+        waitForFrames([this, size, done](bool painted) {
+            if (!painted) return done(QImage());
+            QImage picture = grabPicture();
+            done(picture.size() == size ? picture : QImage());
+        });
+    });
+}
+
+void TWebBrowser::paintTiles(const QSize& size, std::function<void(QImage)> done) {
+    const int tileHeight = tileHeightFor(size.width());
+    auto picture = std::make_shared<QImage>(size, QImage::Format_RGB32);
+    if (picture->isNull()) return done(QImage());
+    picture->fill(Qt::white);
+    resize(size.width(), tileHeight);
+    waitForViewport(QSize(size.width(), tileHeight), 0,
+                    [this, picture, tileHeight, done = std::move(done)](bool laidOut) {
+                        if (!laidOut) return done(QImage());
+                        paintTile(picture, 0, tileHeight, done);
+                    });
+}
+
+// Scrolls so that row `top` of the page is at the top, waits until that is painted, and copies the rows
+// the view shows. The last tile may stop short of `top` when the page cannot scroll further; the
+// rows are then taken from wherever they are in the view.
+void TWebBrowser::paintTile(std::shared_ptr<QImage> picture, int top, int tileHeight,
+                            std::function<void(QImage)> done) {
+    if (top >= picture->height()) return done(*picture);
+    runScript(QStringLiteral("window.scrollTo(0,%1);").arg(top), [](const QVariant&) {});
+    waitForFrames([this, picture, top, tileHeight, done = std::move(done)](bool painted) {
+        if (!painted) return done(QImage());
+        runScript(QStringLiteral("window.scrollY"),
+                  [this, picture, top, tileHeight, done](const QVariant& v) {
+                      const int scrolled = qRound(v.toDouble());
+                      const QImage tile = grabPicture();
+                      const int from = top - scrolled; // row of the view that holds page row `top`
+                      const int rows = std::min({tileHeight, picture->height() - top, tile.height() - from});
+                      if (from < 0 || rows <= 0) return done(QImage());
+                      QPainter p(picture.get());
+                      p.drawImage(QPoint(0, top), tile, QRect(0, from, picture->width(), rows));
+                      p.end();
+                      // Rows below the document's end (the extra rows of the picture) keep the page's colour.
+                      if (rows < std::min(tileHeight, picture->height() - top)) {
+                          const QColor fill = tile.pixelColor(tile.width() - 1, tile.height() - 1);
+                          QPainter f(picture.get());
+                          f.fillRect(0, top + rows, picture->width(), picture->height() - top - rows, fill);
+                          return done(*picture);
+                      }
+                      paintTile(picture, top + rows, tileHeight, done);
+                  });
+    });
+}
+
+} // namespace web
