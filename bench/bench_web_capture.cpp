@@ -45,7 +45,7 @@ void capturePage(benchmark::State& state, int height) {
     browser.move(-3000, 0);
     browser.show();
     for (auto _ : state) {
-        browser.resize(1920, 1080);
+        browser.resize(1000, 1080);
         QEventLoop loaded;
         QObject::connect(&browser, &web::TWebBrowser::DocumentComplete, &loaded, &QEventLoop::quit);
         browser.Navigate(path);

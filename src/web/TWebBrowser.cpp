@@ -18,7 +18,10 @@ namespace {
 // How long to wait for the engine to lay a page out at a new size before giving up.
 constexpr int kLayoutAttempts = 3000;
 constexpr int kPollMs = 4;
+// The engine keeps about this much of a page painted at once.
 constexpr int kTilePixels = 8 * 1024 * 1024;
+// Frames to wait for the view to show a change before giving up.
+constexpr int kGrabAttempts = 120;
 
 // The page of a program browser: refuses addresses that would hand over to another program, and in a
 // hidden browser keeps page scripts from opening dialogs nobody can see.
@@ -163,13 +166,13 @@ void TWebBrowser::waitForViewport(const QSize& size, int attempt, std::function<
 }
 
 // Two animation frames after a change the engine has composited it, so a grab shows it.
-void TWebBrowser::waitForFrames(std::function<void(bool)> done) {
+void TWebBrowser::waitForFrames(int frames, std::function<void(bool)> done) {
     const int token = ++frameToken_;
     runScript(QStringLiteral(
                   "window.__pixoraFrame=0;(function(n){var f=function(){if(--n<=0)"
                   "window.__pixoraFrame=%1;else requestAnimationFrame(f);};requestAnimationFrame(f);})(%2);")
                   .arg(token)
-                  .arg(settleFrames),
+                  .arg(frames),
               [](const QVariant&) {});
     auto poll = std::make_shared<std::function<void(int)>>();
     *poll = [this, token, poll, done = std::move(done)](int attempt) {
@@ -198,65 +201,106 @@ QImage TWebBrowser::grabPicture() {
 
 int TWebBrowser::tileHeightFor(int width) const {
     if (tileHeight > 0) return tileHeight;
-    return std::clamp(kTilePixels / std::max(width, 1), 256, 8192);
+    return std::clamp(kTilePixels / std::max(width, 1), 256, 32768);
 }
+
+namespace {
+// A strip of this many rows below the painted rows carries a colour that changes with every tile.
+// It is set in the same script step as the scroll, so a grab whose strip shows the new colour shows
+// the new scroll position too; the strip itself never enters the picture. Room of the same height
+// below the document lets its last rows scroll above the strip.
+constexpr int kMarkRows = 8;
+
+QRgb markColour(int token) {
+    return qRgb(token * 67 % 256, (token * 151 + 80) % 256, (token * 29 + 160) % 256);
+}
+} // namespace
 
 void TWebBrowser::PaintPage(const QSize& size, std::function<void(QImage)> done) {
     if (size.isEmpty()) return done(QImage());
-    if (size.height() > tileHeightFor(size.width())) return paintTiles(size, std::move(done));
-    resize(size);
-    waitForViewport(size, 0, [this, size, done = std::move(done)](bool laidOut) {
-        if (!laidOut) return done(QImage());
-        waitForFrames([this, size, done](bool painted) {
-            if (!painted) return done(QImage());
-            QImage picture = grabPicture();
-            done(picture.size() == size ? picture : QImage());
-        });
-    });
-}
-
-void TWebBrowser::paintTiles(const QSize& size, std::function<void(QImage)> done) {
-    const int tileHeight = tileHeightFor(size.width());
+    const int tile = std::min(size.height(), tileHeightFor(size.width()));
     auto picture = std::make_shared<QImage>(size, QImage::Format_RGB32);
     if (picture->isNull()) return done(QImage());
     picture->fill(Qt::white);
-    resize(size.width(), tileHeight);
-    waitForViewport(QSize(size.width(), tileHeight), 0,
-                    [this, picture, tileHeight, done = std::move(done)](bool laidOut) {
-                        if (!laidOut) return done(QImage());
-                        paintTile(picture, 0, tileHeight, done);
-                    });
+    const QSize view(size.width(), tile + kMarkRows);
+    resize(view);
+    waitForViewport(view, 0, [this, picture, tile, done = std::move(done)](bool laidOut) {
+        if (!laidOut) return done(QImage());
+        paintTile(picture, 0, tile, done);
+    });
 }
 
-// Scrolls so that row `top` of the page is at the top, waits until that is painted, and copies the rows
-// the view shows. The last tile may stop short of `top` when the page cannot scroll further; the
-// rows are then taken from wherever they are in the view.
+// Scrolls so that row `top` of the page is at the top of the view, waits until the view shows it,
+// and copies the rows it shows. The last tile may stop short of `top` when the page cannot scroll
+// further; the rows are then taken from wherever they are in the view.
 void TWebBrowser::paintTile(std::shared_ptr<QImage> picture, int top, int tileHeight,
                             std::function<void(QImage)> done) {
-    if (top >= picture->height()) return done(*picture);
-    runScript(QStringLiteral("window.scrollTo(0,%1);").arg(top), [](const QVariant&) {});
-    waitForFrames([this, picture, top, tileHeight, done = std::move(done)](bool painted) {
+    if (top >= picture->height()) {
+        runScript(QStringLiteral("(function(){var m=document.getElementById('__pixoraMark');if(m)m.remove();"
+                                 "m=document.getElementById('__pixoraRoom');if(m)m.remove();"
+                                 "window.scrollTo(0,0);})()"),
+                  [](const QVariant&) {});
+        return done(*picture);
+    }
+    const int token = ++frameToken_;
+    const QColor mark(markColour(token));
+    runScript(
+        QStringLiteral(
+            "(function(){var i=' !important;';var m=document.getElementById('__pixoraMark');if(!m){"
+            "m=document.createElement('pixora-mark');m.id='__pixoraMark';m.style.cssText=['display:block',"
+            "'position:fixed','left:0','right:0','bottom:0','width:auto','height:%1px','margin:0','padding:0'"
+            ","
+            "'border:0','z-index:2147483647','pointer-events:none',''].join(i);"
+            "document.documentElement.appendChild(m);"
+            "var "
+            "r=document.createElement('pixora-room');r.id='__pixoraRoom';r.style.cssText=['display:block',"
+            "'position:static','height:%1px','margin:0','padding:0','border:0',''].join(i);"
+            "document.documentElement.appendChild(r);}"
+            "m.style.setProperty('background','%2','important');window.scrollTo(0,%3);return "
+            "window.scrollY;})()")
+            .arg(kMarkRows)
+            .arg(mark.name())
+            .arg(top),
+        [this, picture, top, tileHeight, token, done = std::move(done)](const QVariant& v) {
+            const int scrolled = qRound(v.toDouble());
+            grabMarked(token, 0, [this, picture, top, tileHeight, scrolled, done](QImage view) {
+                if (view.isNull()) return done(QImage());
+                stitchTile(picture, view, top, tileHeight, scrolled, done);
+            });
+        });
+}
+
+void TWebBrowser::grabMarked(int token, int attempt, std::function<void(QImage)> done) {
+    QImage view = grabPicture();
+    const int markRow = view.height() - kMarkRows / 2;
+    const QRgb want = markColour(token) & 0xffffff;
+    if (markRow >= 0 && (view.pixel(0, markRow) & 0xffffff) == want &&
+        (view.pixel(view.width() / 2, markRow) & 0xffffff) == want)
+        return done(std::move(view));
+    if (attempt >= kGrabAttempts) return done(QImage());
+    waitForFrames(1, [this, token, attempt, done = std::move(done)](bool painted) {
         if (!painted) return done(QImage());
-        runScript(QStringLiteral("window.scrollY"),
-                  [this, picture, top, tileHeight, done](const QVariant& v) {
-                      const int scrolled = qRound(v.toDouble());
-                      const QImage tile = grabPicture();
-                      const int from = top - scrolled; // row of the view that holds page row `top`
-                      const int rows = std::min({tileHeight, picture->height() - top, tile.height() - from});
-                      if (from < 0 || rows <= 0) return done(QImage());
-                      QPainter p(picture.get());
-                      p.drawImage(QPoint(0, top), tile, QRect(0, from, picture->width(), rows));
-                      p.end();
-                      // Rows below the document's end (the extra rows of the picture) keep the page's colour.
-                      if (rows < std::min(tileHeight, picture->height() - top)) {
-                          const QColor fill = tile.pixelColor(tile.width() - 1, tile.height() - 1);
-                          QPainter f(picture.get());
-                          f.fillRect(0, top + rows, picture->width(), picture->height() - top - rows, fill);
-                          return done(*picture);
-                      }
-                      paintTile(picture, top + rows, tileHeight, done);
-                  });
+        grabMarked(token, attempt + 1, done);
     });
+}
+
+void TWebBrowser::stitchTile(std::shared_ptr<QImage> picture, const QImage& view, int top, int tileHeight,
+                             int scrolled, std::function<void(QImage)> done) {
+    const int from = top - scrolled; // row of the view that holds page row `top`
+    const int shown = view.height() - kMarkRows;
+    const int rows = std::min({tileHeight, picture->height() - top, shown - from});
+    if (from < 0 || rows <= 0) return done(QImage());
+    QPainter p(picture.get());
+    p.drawImage(QPoint(0, top), view, QRect(0, from, picture->width(), rows));
+    // Rows below the document's end (the extra rows of the picture) keep the page's colour.
+    if (rows < std::min(tileHeight, picture->height() - top)) {
+        const QColor fill = view.pixelColor(view.width() - 1, shown - 1);
+        p.fillRect(0, top + rows, picture->width(), picture->height() - top - rows, fill);
+        p.end();
+        return paintTile(picture, picture->height(), tileHeight, done);
+    }
+    p.end();
+    paintTile(picture, top + rows, tileHeight, done);
 }
 
 } // namespace web

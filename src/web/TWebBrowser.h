@@ -48,8 +48,6 @@ public:
     // pixels; otherwise tiles of this height.
     int tileHeight = 0;
     int tileHeightFor(int width) const;
-    // Animation frames to wait after a change before the view shows it.
-    int settleFrames = 4;
     // When set, scripts of the page cannot open alert, confirm or prompt boxes (a hidden browser).
     void setQuietDialogs(bool quiet);
 
@@ -65,11 +63,13 @@ signals:
 private:
     void runScript(const QString& script, std::function<void(const QVariant&)> done);
     void waitForViewport(const QSize& size, int attempt, std::function<void(bool)> done);
-    void waitForFrames(std::function<void(bool)> done);
-    void paintTiles(const QSize& size, std::function<void(QImage)> done);
+    void waitForFrames(int frames, std::function<void(bool)> done);
     void paintTile(std::shared_ptr<QImage> picture, int top, int tileHeight,
                    std::function<void(QImage)> done);
     QImage grabPicture();
+    void grabMarked(int token, int attempt, std::function<void(QImage)> done);
+    void stitchTile(std::shared_ptr<QImage> picture, const QImage& tile, int top, int tileHeight,
+                    int scrolled, std::function<void(QImage)> done);
 
     std::shared_ptr<bool> alive_;
     int readyState_ = ReadyUninitialized;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using web::TfmWebCapture;
 using web::WebCaptureCommand;
@@ -36,6 +37,11 @@ struct HtmlCapture : ::testing::Test {
 
     HtmlCapture() {
         command.onCaptureWindow = [this](TfmWebCapture& w) {
+            // A capture that never ends would hold the test until the runner's time-out.
+            QTimer::singleShot(60000, &w, [&w] {
+                ADD_FAILURE() << "the capture window is still open";
+                w.reject();
+            });
             QObject::connect(&w, &TfmWebCapture::pagePainted, &w, [this, &w] {
                 painted = true;
                 titleWhenPainted = w.lbTitle->text();
