@@ -119,7 +119,9 @@ void TFormMain::N11Click() {
 
 void TFormMain::Button4Click() {
     const QUrl page = SiteAddresses::usageNotice();
-    if (!page.isEmpty()) platform::openDocument(page.toString());
+    // With no site address the usage notice that ships with the program is shown instead.
+    platform::openDocument(page.isEmpty() ? core::AppPaths::path(QStringLiteral("guide/Sayong.htm"))
+                                          : page.toString());
 }
 
 } // namespace app

@@ -4,11 +4,11 @@
 #include "core/DateStamp.h"
 #include "core/FileDialogPort.h"
 #include "core/MessagePort.h"
+#include "core/SafeFileWriter.h"
 #include "core/SiteAddresses.h"
 #include "platform/Shell.h"
 #include "web/Favourites.h"
 #include "web/PageText.h"
-#include "web/PageTextFile.h"
 #include "web/TWebBrowser.h"
 
 #include <QCheckBox>
@@ -172,8 +172,10 @@ void GuideBrowser::saveText(const QString& text) {
         core::showMessage(mainWindow_, kDuplicate, core::Icon::Information);
         return;
     }
-    if (!writePageTextFile(path, pageTextBytes(Memo1))) {
-        core::showMessage(mainWindow_, kNotSaved, core::Icon::Critical);
+    if (const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, pageTextBytes(Memo1));
+        !written) {
+        core::showMessage(mainWindow_, kNotSaved + QStringLiteral("\n\r") + written.error,
+                          core::Icon::Critical);
         return;
     }
     emit textSaved(path);
