@@ -7,7 +7,7 @@ namespace core {
 
 // The maker's web site. Its base address lives in the program's own settings file
 // (AppDir/pixora.ini, section "Default", key "Site"); with no address set there is no update check
-// and no web page of the maker is opened.
+// and the maker's pages that ship with the program (AppDir/guide) stand in for the site's.
 class SiteAddresses {
 public:
     static QString settingsFile(); // AppDir + "/" + executable base name + ".ini"

@@ -28,8 +28,8 @@ const QString kNoText = QStringLiteral("앗! 이 페이지의 텍스트를 읽�
 const QString kNotSaved = QStringLiteral("앗! 텍스트 파일을 저장할 수 없습니다..!");
 const QString kFirst = QStringLiteral("처음입니다..!");
 const QString kLast = QStringLiteral("맨끝입니다..!");
-const QString kBadAddress =
-    QStringLiteral("앗! 열 수 없는 주소입니다..!\n\rhttp, https, file 주소만 열 수 있습니다.");
+const QString kBadAddress = QStringLiteral(
+    "앗! 열 수 없는 주소입니다..!\n\r웹 페이지(http, https)와 문서 파일 주소만 열 수 있습니다.");
 } // namespace
 
 GuideBrowser::GuideBrowser(QWidget* panel7, QWidget* mainWindow, QCheckBox* checkText, QCheckBox* checkWeb,
@@ -131,9 +131,17 @@ void GuideBrowser::openAddress(const QUrl& url) {
         core::showMessage(mainWindow_, kBadAddress, core::Icon::Information);
         return;
     }
-    if (checkWeb_ && checkWeb_->isChecked())
+    if (checkWeb_ && checkWeb_->isChecked()) {
+        // The desktop would run a program file or a launcher named by a local address.
+        const QFileInfo local(url.toLocalFile());
+        if (url.isLocalFile() && local.isFile() &&
+            (local.isExecutable() ||
+             local.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)) {
+            core::showMessage(mainWindow_, kBadAddress, core::Icon::Information);
+            return;
+        }
         openExternally(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    else
+    } else
         Navigate(url.toString());
 }
 

@@ -72,6 +72,7 @@ TEST_F(WebCommands, F6CapturesThePageOfTheRunningBrowserAtFullHeight) {
 
 TEST_F(WebCommands, F6WithNothingListeningShowsTheErrorBoxAndMakesNoPage) {
     setPorts(QStringLiteral("%1").arg(HeadlessChromium::freePort()));
+    messages.answer(core::Answer::Ok);
     press(Qt::Key_F6);
     EXPECT_EQ(form->pages().pageCount(), 0);
     ASSERT_EQ(messages.asked.size(), 1);

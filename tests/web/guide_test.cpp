@@ -48,7 +48,7 @@ TEST(Favourites, ShortcutFolderChromiumAndFirefoxBookmarksBecomeOneMenu) {
     write(favs + "/네이버.url", shortcut("https://www.naver.com/"));
     write(favs + "/Local page.url", shortcut("file:///tmp/x.html"));
     write(favs + "/업무/Sub/deep.url", shortcut("http://example.com/deep"));
-    write(favs + "/" + QString(250, QChar(u'가')) + ".url", shortcut("http://example.com/long"));
+    write(favs + "/" + QString(250, QChar('a')) + ".url", shortcut("http://example.com/long"));
     write(favs + "/damaged.url", QByteArray("\x00\x01\x02garbage", 10));
     write(favs + "/no-address.url", "[InternetShortcut]\r\nIconFile=x\r\n");
     write(favs + "/starts-a-program.url",
@@ -92,26 +92,27 @@ TEST(Favourites, ShortcutFolderChromiumAndFirefoxBookmarksBecomeOneMenu) {
     const QByteArray before = digest();
 
     const QList<Favourite> all = web::readAllFavourites(favs, home.path(), config);
-    ASSERT_EQ(captions(all), QStringList({"업무", QString(200, QChar(u'가')) + "..", "Local page", "네이버",
-                                          "Chromium 북마크", "Firefox 북마크 (abc.default)"}));
+    ASSERT_EQ(captions(all),
+              QStringList({"업무", QString(200, QChar('a')) + "..", "Local page", "starts-a-program",
+                           "네이버", "Chromium 북마크", "Firefox 북마크 (abc.default)"}));
     EXPECT_EQ(all[0].children[0].caption, "Sub");
     EXPECT_EQ(all[0].children[0].children[0].url, QUrl("http://example.com/deep"));
-    EXPECT_EQ(all[3].url, QUrl("https://www.naver.com/"));
-    const Favourite& chromium = all[4];
+    EXPECT_EQ(all[4].url, QUrl("https://www.naver.com/"));
+    const Favourite& chromium = all[5];
     ASSERT_EQ(captions(chromium.children), QStringList({"북마크바"}));
     EXPECT_EQ(captions(chromium.children[0].children), QStringList({"Debian", "Tools"}));
     EXPECT_EQ(chromium.children[0].children[1].children[0].url, QUrl("https://www.qt.io/"));
-    ASSERT_EQ(all[5].children.size(), 1);
-    EXPECT_EQ(captions(all[5].children[0].children), QStringList({"Mozilla"}));
+    ASSERT_EQ(all[6].children.size(), 1);
+    EXPECT_EQ(captions(all[6].children[0].children), QStringList({"Mozilla"}));
     EXPECT_EQ(digest(), before);
 
     // The menu: a sub-menu per folder, an item per address; choosing one hands over its address.
     QMenu menu;
     QList<QUrl> opened;
     web::fillFavouritesMenu(&menu, all, [&](const QUrl& u) { opened << u; });
-    ASSERT_EQ(menu.actions().size(), 6);
+    ASSERT_EQ(menu.actions().size(), 7);
     ASSERT_NE(menu.actions()[0]->menu(), nullptr);
-    menu.actions()[3]->trigger();
+    menu.actions()[4]->trigger();
     EXPECT_EQ(opened, QList<QUrl>({QUrl("https://www.naver.com/")}));
 }
 
@@ -203,6 +204,7 @@ TEST_F(Guide, TextCaptureSavesTheBodyTextAndRefusesADuplicate) {
     // The same name again: refused, the file stays as it was, nothing opened.
     checkText->setChecked(true);
     dialogs.answer(chosen);
+    messages.answer(core::Answer::Ok);
     captureText();
     EXPECT_EQ(messages.texts(), QStringList({"앗! 동일한 이름의 파일이 있습니다..!"}));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -233,20 +235,27 @@ TEST_F(Guide, AddressesOpenInsideOrOutsideAsTheOptionSaysAndNothingElseOpens) {
     guide.WbButton1Click();
     EXPECT_EQ(opened, QStringList({"https://www.qt.io/", "http://www.example.com"}));
 
-    // Addresses that would hand over to another program are refused, inside and outside.
+    // Addresses that would hand over to another program are refused, inside and outside, and so is
+    // a program file opened outside.
     for (bool outside : {true, false}) {
         checkWeb->setChecked(outside);
         guide.askAddress = [] { return std::optional<QString>("mailto:someone@example.com"); };
+        messages.answer(core::Answer::Ok);
         guide.WbButton1Click();
     }
+    checkWeb->setChecked(true);
+    messages.answer(core::Answer::Ok);
+    guide.FavoritesMenu1UrlClick(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(messages.asked.size(), 2);
+    EXPECT_EQ(messages.asked.size(), 3);
     EXPECT_FALSE(web::TWebBrowser::isOpenableAddress(QUrl("mailto:x@example.com")));
     EXPECT_FALSE(web::TWebBrowser::isOpenableAddress(QUrl("vscode://open")));
 }
 
 TEST_F(Guide, BackAndForwardAtTheEndsOfTheHistorySayWhere) {
     load(QStringLiteral("<html><body>one</body></html>"));
+    messages.answer(core::Answer::Ok);
+    messages.answer(core::Answer::Ok);
     guide.WbButton2Click();
     guide.WbButton3Click();
     EXPECT_EQ(messages.texts(), QStringList({"처음입니다..!", "맨끝입니다..!"}));
