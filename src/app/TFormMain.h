@@ -97,6 +97,9 @@ public:
     // Key handler that sees every key no menu shortcut claimed. Returns true when it consumed the key.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
+    // Loads an address in the guide browser (set by the guide's binding).
+    std::function<void(const QString&)> navigateGuide;
+
     void Sp19Click();
     void HelpAboutItemClick();
     void N11Click();

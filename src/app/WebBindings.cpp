@@ -40,6 +40,7 @@ void bindWebCommands(TFormMain& form) {
 
     // The guide page of this version; the browser loads it once the tab is on screen.
     guide->Navigate(web::GuideBrowser::startPage());
+    form.navigateGuide = [guide](const QString& address) { guide->Navigate(address); };
 
     if (auto* menu = form.menuBar()->findChild<QMenu*>(menuTitle(Menu::Favourites))) {
         const QList<web::Favourite> entries =
