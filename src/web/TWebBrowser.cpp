@@ -20,8 +20,9 @@ constexpr int kLayoutAttempts = 3000;
 constexpr int kPollMs = 4;
 // The engine keeps about this much of a page painted at once.
 constexpr int kTilePixels = 8 * 1024 * 1024;
-// Frames to wait for the view to show a change before giving up.
-constexpr int kGrabAttempts = 120;
+// How long to wait for the view to show a change before giving up (about 5 s).
+constexpr int kGrabAttempts = 1000;
+constexpr int kGrabPollMs = 5;
 
 // The page of a program browser: refuses addresses that would hand over to another program, and in a
 // hidden browser keeps page scripts from opening dialogs nobody can see.
@@ -165,36 +166,6 @@ void TWebBrowser::waitForViewport(const QSize& size, int attempt, std::function<
               });
 }
 
-// Two animation frames after a change the engine has composited it, so a grab shows it.
-void TWebBrowser::waitForFrames(int frames, std::function<void(bool)> done) {
-    const int token = ++frameToken_;
-    runScript(QStringLiteral(
-                  "window.__pixoraFrame=0;(function(n){var f=function(){if(--n<=0)"
-                  "window.__pixoraFrame=%1;else requestAnimationFrame(f);};requestAnimationFrame(f);})(%2);")
-                  .arg(token)
-                  .arg(frames),
-              [](const QVariant&) {});
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [this, token, poll, done = std::move(done)](int attempt) {
-        runScript(QStringLiteral("window.__pixoraFrame"),
-                  [this, token, poll, attempt, done](const QVariant& v) {
-                      if (v.toInt() == token) {
-                          *poll = nullptr; // breaks the self-reference
-                          return done(true);
-                      }
-                      if (attempt >= kLayoutAttempts) {
-                          auto d = done;
-                          *poll = nullptr;
-                          return d(false);
-                      }
-                      QTimer::singleShot(kPollMs, this, [poll, attempt] {
-                          if (*poll) (*poll)(attempt + 1);
-                      });
-                  });
-    };
-    (*poll)(0);
-}
-
 QImage TWebBrowser::grabPicture() {
     return grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -271,16 +242,21 @@ void TWebBrowser::paintTile(std::shared_ptr<QImage> picture, int top, int tileHe
 }
 
 void TWebBrowser::grabMarked(int token, int attempt, std::function<void(QImage)> done) {
-    QImage view = grabPicture();
-    const int markRow = view.height() - kMarkRows / 2;
+    // Only the strip is grabbed while waiting; the whole view once the strip shows the new colour.
+    const QImage strip = grab(QRect(0, height() - kMarkRows, width(), kMarkRows))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     const QRgb want = markColour(token) & 0xffffff;
-    if (markRow >= 0 && (view.pixel(0, markRow) & 0xffffff) == want &&
-        (view.pixel(view.width() / 2, markRow) & 0xffffff) == want)
-        return done(std::move(view));
+    const int row = strip.height() / 2;
+    if (!strip.isNull() && (strip.pixel(0, row) & 0xffffff) == want &&
+        (strip.pixel(strip.width() / 2, row) & 0xffffff) == want) {
+        QImage view = grabPicture();
+        const int markRow = view.height() - kMarkRows / 2;
+        if (markRow >= 0 && (view.pixel(0, markRow) & 0xffffff) == want) return done(std::move(view));
+    }
     if (attempt >= kGrabAttempts) return done(QImage());
-    waitForFrames(1, [this, token, attempt, done = std::move(done)](bool painted) {
-        if (!painted) return done(QImage());
-        grabMarked(token, attempt + 1, done);
+    QTimer::singleShot(kGrabPollMs, this, [this, token, attempt, done = std::move(done)]() mutable {
+        grabMarked(token, attempt + 1, std::move(done));
     });
 }
 

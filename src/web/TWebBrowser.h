@@ -63,7 +63,6 @@ signals:
 private:
     void runScript(const QString& script, std::function<void(const QVariant&)> done);
     void waitForViewport(const QSize& size, int attempt, std::function<void(bool)> done);
-    void waitForFrames(int frames, std::function<void(bool)> done);
     void paintTile(std::shared_ptr<QImage> picture, int top, int tileHeight,
                    std::function<void(QImage)> done);
     QImage grabPicture();

@@ -33,11 +33,20 @@ public:
         }
     }
     // True once the endpoint lists a page (a few seconds after the start).
-    bool waitReady(int timeoutMs = 30000) {
+    // A busy machine sometimes loses a first start; the browser is then started once more.
+    bool waitReady(int timeoutMs = 60000) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < timeoutMs && process_.state() != QProcess::NotRunning) {
-            if (web::findRunningPage({port}, 500)) return true;
+        bool restarted = false;
+        while (clock.elapsed() < timeoutMs) {
+            if (web::findRunningPage({port}, 1000)) return true;
+            if (process_.state() == QProcess::NotRunning || (!restarted && clock.elapsed() > timeoutMs / 2)) {
+                if (restarted) return false;
+                restarted = true;
+                process_.kill();
+                process_.waitForFinished(5000);
+                process_.start();
+            }
             QTest::qWait(200);
         }
         return false;
