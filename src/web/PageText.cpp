@@ -1,6 +1,6 @@
 #include "web/PageText.h"
 
-#include "core/ReverseText.h"
+#include "core/TextFunctions.h"
 #include "platform/Cp949.h"
 
 #include <QRegularExpression>
