@@ -30,6 +30,10 @@ struct WebCommands : ::testing::Test {
     QTimer applier;
 
     void SetUp() override {
+        // A test before may have told the application to end (the accepted update does); until a main
+        // loop runs again every modal loop would return at once. One short main loop clears that.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         form = std::make_unique<app::TFormMain>();
         form->show();
         form->activateWindow();
