@@ -1,6 +1,7 @@
 #include "output/PictureWriter.h"
 
 #include "output/JpegEncoder.h"
+#include "output/PngEncoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,6 +13,31 @@ QString fileExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+std::optional<PictureFormat> formatForExtension(const QString& path) {
+    const QString ext = fileExtension(path).toLower();
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) return PictureFormat::Jpeg;
+    if (ext == QLatin1String(".bmp")) return PictureFormat::Bmp;
+    if (ext == QLatin1String(".png")) return PictureFormat::Png;
+    return std::nullopt;
+}
+
+QByteArray encodeImage(const QImage& image, PictureFormat format, int quality) {
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return encodeJpegParallel(image, quality);
+    case PictureFormat::Png:
+        return encodePng(image);
+    case PictureFormat::Bmp:
+        break;
+    }
+    if (image.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP")) return {};
+    return bytes;
 }
 
 PictureFormat formatForName(const workspace::Picture& picture, const QString& path) {

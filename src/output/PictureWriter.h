@@ -4,11 +4,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace output {
 
 // What a picture is written as.
-enum class PictureFormat { Jpeg, Bmp };
+enum class PictureFormat { Jpeg, Bmp, Png };
+
+// The format a name's extension stands for, whatever its case: ".jpg" and ".jpeg" JPEG, ".bmp" BMP,
+// ".png" PNG; nothing for any other extension or none.
+std::optional<PictureFormat> formatForExtension(const QString& path);
+
+// The bytes of `image` in `format` (JPEG at `quality`), encoded on every core where the format
+// allows it. Empty when the image cannot be encoded.
+QByteArray encodeImage(const QImage& image, PictureFormat format, int quality);
 
 // The format a page's picture is saved in under `path`: a JPEG picture always keeps its own JPEG
 // data; a bitmap is encoded as JPEG only when the name's extension is exactly ".jpg" (case matters,
