@@ -57,9 +57,12 @@ bool matches(const QString& arg, const QString& name) {
 bool isCommandLineCall(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (matches(a, QStringLiteral("--capture")) || a == QLatin1String("--help") ||
-            a == QLatin1String("--version") || a == kKeepClipboard)
-            return true;
+        // Any option of the capture alone also means the command line, so that a forgotten
+        // "--capture" gets a message rather than the window.
+        for (const char* name : {"--capture", "--delay", "--output", "--quality"})
+            if (matches(a, QLatin1String(name))) return true;
+        for (const char* name : {"--help", "--version", "--pointer", "--clipboard", "--keep-clipboard"})
+            if (a == QLatin1String(name)) return true;
     }
     return false;
 }

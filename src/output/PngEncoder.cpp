@@ -123,7 +123,8 @@ void appendChunk(QByteArray* png, const char* type, const uchar* data, qsizetype
     png->append(reinterpret_cast<const char*>(head), 8);
     png->append(reinterpret_cast<const char*>(data), size);
     quint32 crc = libdeflate_crc32(0, head + 4, 4);
-    crc = libdeflate_crc32(crc, data, size_t(size));
+    // libdeflate answers a null buffer with the initial value, not the running one.
+    if (size > 0) crc = libdeflate_crc32(crc, data, size_t(size));
     uchar tail[4];
     putBig32(tail, crc);
     png->append(reinterpret_cast<const char*>(tail), 4);
