@@ -4,6 +4,7 @@
 #include "cli/FullProgram.h"
 #include "core/AppPaths.h"
 #include "core/DateStamp.h"
+#include "core/SafeFileWriter.h"
 #include "output/PictureWriter.h"
 #include "platform/Platform.h"
 
@@ -182,9 +183,9 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
             return fail(kExitFailed, QStringLiteral("-: 표준 출력에 쓸 수 없습니다 (%1)")
                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else {
-        const QString error = output::writeFileAtomically(path, bytes);
-        if (!error.isEmpty())
-            return fail(kExitFailed, QStringLiteral("%1: 저장할 수 없습니다 (%2)").arg(path, error));
+        const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, bytes);
+        if (!written)
+            return fail(kExitFailed, QStringLiteral("%1: 저장할 수 없습니다 (%2)").arg(path, written.error));
     }
     if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
     return kExitOk;

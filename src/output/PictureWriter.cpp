@@ -1,11 +1,11 @@
 #include "output/PictureWriter.h"
 
+#include "core/SafeFileWriter.h"
 #include "output/JpegEncoder.h"
 #include "output/PngEncoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace output {
 
@@ -59,19 +59,7 @@ QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    const auto failure = [&file] {
-        const QString why = file.errorString();
-        return why.isEmpty() ? QStringLiteral("cannot write the file") : why;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failure();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = failure();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return failure();
-    return {};
+    return core::SafeFileWriter::write(path, bytes).error;
 }
 
 WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& path, QString* error) {
