@@ -41,21 +41,16 @@ QByteArray encodeImage(const QImage& image, PictureFormat format, int quality) {
 }
 
 PictureFormat formatForName(const workspace::Picture& picture, const QString& path) {
-    if (picture.isJpeg()) return PictureFormat::Jpeg;
-    QString ext = fileExtension(path);
-    if (ext.isEmpty()) ext = QStringLiteral(".jpg");
-    return ext == QLatin1String(".jpg") ? PictureFormat::Jpeg : PictureFormat::Bmp;
+    if (fileExtension(path).isEmpty()) return PictureFormat::Jpeg;
+    if (const std::optional<PictureFormat> named = formatForExtension(path)) return *named;
+    return picture.isJpeg() ? PictureFormat::Jpeg : PictureFormat::Bmp;
 }
 
 QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format) {
-    if (picture.isJpeg()) return picture.jpegData();
+    if (picture.isJpeg() && format == PictureFormat::Jpeg) return picture.jpegData();
     if (picture.isEmpty()) return {};
     if (format == PictureFormat::Jpeg) return encodeJpeg(picture.image());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.image().save(&buffer, "BMP")) return {};
-    return bytes;
+    return encodeImage(picture.image(), format, kJpegQuality);
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
