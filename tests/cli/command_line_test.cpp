@@ -64,8 +64,8 @@ protected:
 TEST_F(CommandLine, HelpListsEveryOptionAndVersionAnswers) {
     const Outcome help = runPixora({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--capture", "screen", "window", "area", "pick", "--delay", "--pointer", "--output",
-                             "--clipboard", "--quality", "--help", "--version"})
+    for (const char* word : {"--capture", "screen", "window", "area", "pick", "--delay", "--pointer",
+                             "--output", "--clipboard", "--quality", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(word)) << word;
     const Outcome version = runPixora({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
@@ -153,9 +153,10 @@ TEST_F(ScreenCapture, NoOutputSavesADateStampedPngInThePictureFolder) {
     const QStringList names = folder.entryList(QDir::Files);
     ASSERT_EQ(names.size(), 2) << "a second capture in the same second keeps the first";
     for (const QString& name : names) {
-        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d (AM|PM) \d\d-\d\d-\d\d( \(2\))?\.png$)"))
-                        .match(name)
-                        .hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d (AM|PM) \d\d-\d\d-\d\d( \(2\))?\.png$)"))
+                .match(name)
+                .hasMatch())
             << name.toStdString();
         EXPECT_EQ(decodedFile(folder.filePath(name)), screen);
     }

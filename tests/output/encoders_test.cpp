@@ -51,7 +51,8 @@ TEST(ParallelEncoders, PngDecodesToTheSamePixels) {
 
 TEST(ParallelEncoders, JpegBandsDecodeLikeTheOneThreadEncoder) {
     quint32 seed = 100;
-    for (const QSize size : {QSize(16, 16), QSize(33, 47), QSize(1920, 1080), QSize(1000, 3001), QSize(5000, 40)}) {
+    for (const QSize size :
+         {QSize(16, 16), QSize(33, 47), QSize(1920, 1080), QSize(1000, 3001), QSize(5000, 40)}) {
         for (int quality : {90, 35}) {
             const QImage picture = mixedPicture(size, seed++);
             const QByteArray parallel = output::encodeJpegParallel(picture, quality, 3);

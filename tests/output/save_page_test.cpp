@@ -88,7 +88,8 @@ TEST_F(SavePage, ContentFollowsTheExtensionWhateverItsCase) {
             if (c.kind == Jpeg && opened)
                 EXPECT_EQ(bytes, original) << what << ": the JPEG file's own bytes";
             else if (c.kind == Jpeg)
-                EXPECT_EQ(back, QImage::fromData(output::encodeJpeg(pattern)).convertToFormat(QImage::Format_RGB32))
+                EXPECT_EQ(back,
+                          QImage::fromData(output::encodeJpeg(pattern)).convertToFormat(QImage::Format_RGB32))
                     << what;
             else
                 EXPECT_EQ(back, pixels) << what << ": lossless";
@@ -100,7 +101,8 @@ TEST_F(SavePage, ContentFollowsTheExtensionWhateverItsCase) {
 TEST(PictureFormats, OtherExtensionsKeepThePicturesOwnFormat) {
     const workspace::Picture bitmap = workspace::Picture::fromBitmap(QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(output::formatForName(bitmap, "a.gif"), output::PictureFormat::Bmp);
-    const workspace::Picture jpeg = workspace::Picture::fromJpeg("\xff\xd8", QImage(4, 4, QImage::Format_RGB32));
+    const workspace::Picture jpeg =
+        workspace::Picture::fromJpeg("\xff\xd8", QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(output::formatForName(jpeg, "a.gif"), output::PictureFormat::Jpeg);
     EXPECT_EQ(output::formatForName(jpeg, "a.Png"), output::PictureFormat::Png);
     EXPECT_EQ(output::formatForExtension("dir.png/file"), std::nullopt);
@@ -121,8 +123,9 @@ TEST_F(SavePage, DialogOffersTheStampInTheCaptureFolderThenTheLastFolder) {
     EXPECT_EQ(first.directory, core::AppPaths::captureImageFolder());
     EXPECT_EQ(first.defaultSuffix, "jpg");
     EXPECT_TRUE(first.confirmOverwrite);
-    EXPECT_EQ(first.filter, "All (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
-                            "Bitmaps (*.bmp);;PNG Image File (*.png)");
+    EXPECT_EQ(first.filter,
+              "All (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+              "Bitmaps (*.bmp);;PNG Image File (*.png)");
     EXPECT_EQ(files.asked[1].directory, appDir.file("other/"));
     EXPECT_EQ(commands.LastSaveFolder, appDir.file("other/"));
 }

@@ -67,13 +67,16 @@ QString svg() {
     QString d;
     d += QStringLiteral("M%1 %2 V%3 H%4 ").arg(n(f.left()), n(f.top() + l), n(f.top()), n(f.left() + l));
     d += QStringLiteral("M%1 %2 H%3 V%4 ").arg(n(f.right() - l), n(f.top()), n(f.right()), n(f.top() + l));
-    d += QStringLiteral("M%1 %2 V%3 H%4 ").arg(n(f.right()), n(f.bottom() - l), n(f.bottom()), n(f.right() - l));
+    d += QStringLiteral("M%1 %2 V%3 H%4 ")
+             .arg(n(f.right()), n(f.bottom() - l), n(f.bottom()), n(f.right() - l));
     d += QStringLiteral("M%1 %2 H%3 V%4").arg(n(f.left() + l), n(f.bottom()), n(f.left()), n(f.bottom() - l));
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
+               "256\">\n"
                "  <defs>\n"
-               "    <linearGradient id=\"tile\" x1=\"0\" y1=\"%1\" x2=\"0\" y2=\"%2\" gradientUnits=\"userSpaceOnUse\">\n"
+               "    <linearGradient id=\"tile\" x1=\"0\" y1=\"%1\" x2=\"0\" y2=\"%2\" "
+               "gradientUnits=\"userSpaceOnUse\">\n"
                "      <stop offset=\"0\" stop-color=\"%3\"/>\n"
                "      <stop offset=\"1\" stop-color=\"%4\"/>\n"
                "    </linearGradient>\n"
@@ -85,7 +88,8 @@ QString svg() {
                "</svg>\n")
         .arg(n(kTile.top()), n(kTile.bottom()), kTileTop.name(), kTileBottom.name(), n(kTile.left()),
              n(kTile.width()), n(kTile.height()), n(kTileRadius), d)
-        .arg(kBracket.name(), n(kBracketWidth), n(kLens.x()), n(kLens.y()), n(kLensRadius), kLensColour.name());
+        .arg(kBracket.name(), n(kBracketWidth), n(kLens.x()), n(kLens.y()), n(kLensRadius),
+             kLensColour.name());
 }
 
 } // namespace
