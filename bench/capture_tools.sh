@@ -5,7 +5,13 @@
 # Prints hyperfine's tables and the ratios pixora/scrot for JPEG (q90) and PNG.
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
-display_number="${2:-77}"
+display_number="${2:-}"
+if [ -z "$display_number" ]; then
+  display_number=120
+  while [ -e "/tmp/.X$display_number-lock" ] || [ -e "/tmp/.X11-unix/X$display_number" ]; do
+    display_number=$((display_number + 1))
+  done
+fi
 pixora="$build/src/app/pixora"
 scene="$build/bench/desktop_scene"
 out="$(mktemp -d)"

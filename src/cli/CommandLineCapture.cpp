@@ -50,7 +50,10 @@ QStringList argumentList(int argc, char** argv) {
     return list;
 }
 
-QString executableDir() {
+// AppDir follows the window program's folder, so both keep their pictures in the same place.
+QString programDir() {
+    const QString full = fullProgramPath();
+    if (!full.isEmpty()) return QFileInfo(full).absolutePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
@@ -60,7 +63,7 @@ QString defaultOutput(const CaptureOptions& options) {
     if (!options.appDir.isEmpty())
         core::AppPaths::initialize({QString(), QStringLiteral("--app-dir"), options.appDir}, QString());
     else
-        core::AppPaths::initialize({QString()}, executableDir());
+        core::AppPaths::initialize({QString()}, programDir());
     const QString folder = core::AppPaths::captureImageFolder();
     core::ForceFolder(folder);
     const QString stamp = core::DateStamp();

@@ -285,3 +285,25 @@ TEST_F(CommandLine, WindowCaptureHoldsTheActiveWindowWithItsFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScreenCapture, PickTakesTheClickedWindowThroughTheWindowProgram) {
+    QProcess pick;
+    pick.start(QStringLiteral(PIXORA_COMMAND), {"--capture", "pick", "--output", file("picked.png")});
+    ASSERT_TRUE(pick.waitForStarted());
+    const QPoint over = pattern->place().center();
+    // Until the picker holds the pointer a click lands on the pattern window, which ignores it.
+    QElapsedTimer clock;
+    clock.start();
+    while (pick.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {"mousemove", QString::number(over.x()), QString::number(over.y()), "click", "1"});
+        pick.waitForFinished(300);
+    }
+    ASSERT_EQ(pick.state(), QProcess::NotRunning);
+    EXPECT_EQ(pick.exitCode(), 0) << pick.readAllStandardError().toStdString();
+    EXPECT_EQ(decodedFile(file("picked.png")), patternImage(pattern->place().size()));
+}
+
+} // namespace
