@@ -83,17 +83,18 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     runMedianBenchmarks(argc, argv, 5, reporter);
     auto& t = reporter.realTime;
-    std::printf("\n1920x1080 on %d cores: PNG %.1f ms (libpng %.1f ms, %.2fx faster, %lld vs %lld bytes); "
-                "JPEG %.1f ms (one thread %.1f ms, %.2fx faster)\n",
-                QThread::idealThreadCount(), t["BM_PngPiecesAllCores"], t["BM_PngQtLibpng"],
-                t["BM_PngQtLibpng"] / t["BM_PngPiecesAllCores"], (long long)output::encodePng(picture()).size(),
-                [] {
-                    QByteArray b;
-                    QBuffer buf(&b);
-                    buf.open(QIODevice::WriteOnly);
-                    picture().save(&buf, "PNG", 90);
-                    return (long long)b.size();
-                }(),
-                t["BM_JpegBandsAllCores"], t["BM_JpegOneThread"], t["BM_JpegOneThread"] / t["BM_JpegBandsAllCores"]);
+    std::printf(
+        "\n1920x1080 on %d cores: PNG %.1f ms (libpng %.1f ms, %.2fx faster, %lld vs %lld bytes); "
+        "JPEG %.1f ms (one thread %.1f ms, %.2fx faster)\n",
+        QThread::idealThreadCount(), t["BM_PngPiecesAllCores"], t["BM_PngQtLibpng"],
+        t["BM_PngQtLibpng"] / t["BM_PngPiecesAllCores"], (long long)output::encodePng(picture()).size(),
+        [] {
+            QByteArray b;
+            QBuffer buf(&b);
+            buf.open(QIODevice::WriteOnly);
+            picture().save(&buf, "PNG", 90);
+            return (long long)b.size();
+        }(),
+        t["BM_JpegBandsAllCores"], t["BM_JpegOneThread"], t["BM_JpegOneThread"] / t["BM_JpegBandsAllCores"]);
     return 0;
 }
