@@ -54,7 +54,7 @@ void BM_PngQtLibpng(benchmark::State& state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture().save(&buffer, "PNG", 90); // Qt's fastest compression level
+        picture().save(&buffer, "PNG", 78); // zlib level 2, as the common capture tools use
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
             QByteArray b;
             QBuffer buf(&b);
             buf.open(QIODevice::WriteOnly);
-            picture().save(&buf, "PNG", 90);
+            picture().save(&buf, "PNG", 78);
             return (long long)b.size();
         }(),
         t["BM_JpegBandsAllCores"], t["BM_JpegOneThread"], t["BM_JpegOneThread"] / t["BM_JpegBandsAllCores"]);
