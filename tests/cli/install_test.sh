@@ -23,7 +23,9 @@ done
 for size in 16 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/pixora.png"
   [ -f "$png" ] || fail "missing icon $size"
-  file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $size has the wrong size"
+  # PNG signature, then the IHDR chunk with width and height as 32-bit big-endian numbers.
+  [ "$(od -An -tx1 -j1 -N3 "$png" | tr -d ' ')" = "504e47" ] || fail "icon $size is not a PNG"
+  [ "$(od -An -tu1 -j16 -N8 "$png" | xargs)" = "0 0 0 $size 0 0 0 $size" ] || fail "icon $size has the wrong size"
 done
 [ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] || fail "programs not executable"
 
@@ -37,7 +39,7 @@ grep '^Exec=pixora --capture ' "$prefix/share/applications/com.veltrane.Pixora.d
 "$prefix/bin/pixora" --version | grep -q '^pixora (Pixora) 6.07$' || fail "--version"
 if [ -n "${DISPLAY:-}" ]; then
   "$prefix/bin/pixora" --capture screen --output "$prefix/shot.png" || fail "capture from the installed program"
-  file "$prefix/shot.png" | grep -q "PNG image data" || fail "capture is not a PNG"
+  [ "$(od -An -tx1 -j1 -N3 "$prefix/shot.png" | tr -d ' ')" = "504e47" ] || fail "capture is not a PNG"
   # The window program starts through the installed command and shows its main window.
   "$prefix/bin/pixora" --app-dir "$prefix/appdir" >/dev/null 2>&1 &
   gui_pid=$!
