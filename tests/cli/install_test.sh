@@ -25,7 +25,9 @@ for size in 16 24 32 48 64 128 256; do
   [ -f "$png" ] || fail "missing icon $size"
   # PNG signature, then the IHDR chunk with width and height as 32-bit big-endian numbers.
   [ "$(od -An -tx1 -j1 -N3 "$png" | tr -d ' ')" = "504e47" ] || fail "icon $size is not a PNG"
-  [ "$(od -An -tu1 -j16 -N8 "$png" | xargs)" = "0 0 0 $size 0 0 0 $size" ] || fail "icon $size has the wrong size"
+  width=$((16#$(od -An -tx1 -j16 -N4 "$png" | tr -d ' \n')))
+  height=$((16#$(od -An -tx1 -j20 -N4 "$png" | tr -d ' \n')))
+  [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon $size is ${width}x$height"
 done
 [ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] || fail "programs not executable"
 
