@@ -54,6 +54,19 @@ QByteArray head(const QString& path, int n) {
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
 }
 
+// A clipboard keeper of this display (other displays may run tests of their own at the same time).
+bool keeperRunningOnThisDisplay() {
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().split('\0').contains("--keep-clipboard"))
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(display)) return true;
+    }
+    return false;
+}
+
 class CommandLine : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -232,6 +245,7 @@ TEST_F(ScreenCapture, ClipboardGetsThePictureAndOutlivesTheCommand) {
     xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
     ASSERT_TRUE(xclip.waitForFinished(10000));
     EXPECT_EQ(decoded(xclip.readAllStandardOutput()), screen);
+    EXPECT_TRUE(keeperRunningOnThisDisplay());
     // Another program taking the clipboard ends the keeper.
     QProcess taker;
     taker.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-i", "-quiet"});
@@ -242,10 +256,8 @@ TEST_F(ScreenCapture, ClipboardGetsThePictureAndOutlivesTheCommand) {
     bool gone = false;
     while (!gone && clock.elapsed() < 5000) {
         QCoreApplication::processEvents();
-        QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {"-f", "--", "--keep-clipboard"});
-        pgrep.waitForFinished();
-        gone = pgrep.exitCode() != 0;
+        gone = !keeperRunningOnThisDisplay();
+        if (!gone) QThread::msleep(50);
     }
     EXPECT_TRUE(gone);
     taker.kill();
