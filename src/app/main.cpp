@@ -1,10 +1,18 @@
 #include "app/StartUp.h"
 #include "app/TFormMain.h"
+#include "cli/CaptureOptions.h"
+#include "cli/CommandLineCapture.h"
+#include "cli/InteractiveGrab.h"
 #include "core/AppPaths.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (cli::isCommandLineCall(arguments)) return cli::runCommandLine(argc, argv, &cli::grabInteractively);
+
     // The web engine (made later, when the guide tab is first shown) shares its graphics contexts with
     // the application, which has to be said before the application object exists. Its sandbox is
     // switched off, when running as root, by the browser wrapper before the first view.
