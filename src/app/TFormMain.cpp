@@ -107,6 +107,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindWorkspaceCommands(*this);
     bindOverlayCommands(*this);
     bindOutputCommands(*this);
+    bindAddressBook(*this);
 
     qApp->installEventFilter(this);
     resize(837, 586);
