@@ -8,10 +8,14 @@
 #include "messaging/addressbook/TFindDlg.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using messaging::addressbook::MemberModel;
@@ -243,4 +247,63 @@ TEST_F(AddressBook, AnotherRunningCopyHoldingTheTablesGetsTheInUseBoxAndNothingI
         names << row.name;
     EXPECT_EQ(names, (QStringList{"여기", "나중", "다른 곳"}));
     EXPECT_EQ(messages.asked.size(), 1);
+}
+
+// The user's own path with real keys and pointer through the X server: data entry, typing with Enter
+// moving on, saving, a click on a title, and Shift-click selecting a range.
+TEST_F(AddressBook, RealKeysAndPointerThroughTheXServer) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    addRows({{"Park", "0102"}});
+    db.close();
+    auto book = enter();
+    book->setGeometry(100, 100, 900, 400);
+    book->show();
+    book->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+    QTest::qWait(200);
+    auto xdotool = [](const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+        QTest::qWait(150);
+    };
+    auto click = [&](QWidget* w, QPoint at, const QString& modifier = {}) {
+        const QPoint global = w->mapToGlobal(at);
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
+        if (!modifier.isEmpty()) xdotool({"keydown", modifier});
+        xdotool({"click", "1"});
+        if (!modifier.isEmpty()) xdotool({"keyup", modifier});
+    };
+    auto centre = [](QWidget* w) { return w->rect().center(); };
+
+    click(book->Button11, centre(book->Button11));
+    ASSERT_TRUE(book->dataEntryMode());
+    xdotool({"key", "Insert"});
+    xdotool({"type", "--delay", "30", "Kim"});
+    xdotool({"key", "Return"});
+    xdotool({"type", "--delay", "30", "0101"});
+    xdotool({"key", "Return"});
+    xdotool({"key", "Insert"});
+    xdotool({"type", "--delay", "30", "Lee"});
+    xdotool({"key", "Return"});
+    xdotool({"type", "--delay", "30", "0103"});
+    click(book->Button13, centre(book->Button13));
+    ASSERT_TRUE(db.open().ok());
+    QStringList stored;
+    for (const auto& row : data::MemberTable::list(db).value)
+        stored << row.name + "/" + row.hp + "/" + QString::number(row.mast);
+    EXPECT_EQ(stored, (QStringList{"Park/0102/1", "Kim/0101/2", "Lee/0103/3"}));
+
+    click(book->Button12, centre(book->Button12));
+    QHeaderView* titles = book->DBGrid1->horizontalHeader();
+    click(titles->viewport(), {titles->sectionViewportPosition(MemberModel::Hp) + 10, titles->height() / 2});
+    EXPECT_EQ(book->model()->orderColumn(), MemberModel::Hp);
+    auto rowPoint = [&](int row) {
+        return book->DBGrid1->visualRect(book->model()->index(row, MemberModel::Name)).center();
+    };
+    click(book->DBGrid1->viewport(), rowPoint(0));
+    click(book->DBGrid1->viewport(), rowPoint(2), "shift");
+    EXPECT_EQ(book->selectedRows(), (QList<int>{0, 1, 2}));
+    click(book->DBGrid1->viewport(), rowPoint(1));
+    EXPECT_EQ(book->selectedRows(), (QList<int>{1}));
+    EXPECT_EQ(book->model()->data(book->model()->index(1, MemberModel::Hp)).toString(), "0102");
 }

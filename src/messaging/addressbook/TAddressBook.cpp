@@ -49,6 +49,19 @@ public:
         return edit;
     }
 
+protected:
+    // Enter moves on to the next cell; leaving the cell stores what was typed.
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                QMetaObject::invokeMethod(book_, &TAddressBook::moveToNextCell, Qt::QueuedConnection);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
 private:
     TAddressBook* book_;
 };

@@ -61,6 +61,8 @@ public:
     bool TbHpNewRecord(int row);
     // Puts `Member` into edit state as an editor of the grid opens; false when another copy holds it.
     bool LpNameEnter();
+    // Enter in data-entry mode: the next cell, or the first cell of the next row.
+    void moveToNextCell();
 
     // For the search dialog: order by `column`, and make `row` the current and only selected row.
     void orderBy(MemberModel::Column column);
@@ -86,7 +88,6 @@ private:
     void sendTo(const QList<int>& rows, bool all);
     int rowOfId(qint64 id) const;
     QLineEdit* openEditor() const;
-    void moveToNextCell();
     void deleteCurrentRow();
 
     data::Database& db_;
