@@ -154,6 +154,9 @@ void TAddressBook::buildLayout() {
     }
     bar->addStretch(1);
     column->addLayout(bar);
+    // The tab never decides how small the main window may be; a narrow window clips the bar.
+    setMinimumSize(1, 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
 void TAddressBook::PageControlMChange(bool addressTabActive) {
