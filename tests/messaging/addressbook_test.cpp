@@ -297,6 +297,14 @@ TEST_F(AddressBook, RealKeysAndPointerThroughTheXServer) {
     QHeaderView* titles = book->DBGrid1->horizontalHeader();
     click(titles->viewport(), {titles->sectionViewportPosition(MemberModel::Hp) + 10, titles->height() / 2});
     EXPECT_EQ(book->model()->orderColumn(), MemberModel::Hp);
+    {
+        const QImage painted = titles->grab().toImage();
+        auto colourAt = [&](int column) {
+            return painted.pixelColor(titles->sectionViewportPosition(column) + 4, 3).name();
+        };
+        EXPECT_EQ(colourAt(MemberModel::Hp), QColor(200, 222, 255).name()) << "the title of the order";
+        EXPECT_EQ(colourAt(MemberModel::Name), QColor(210, 222, 255).name());
+    }
     auto rowPoint = [&](int row) {
         return book->DBGrid1->visualRect(book->model()->index(row, MemberModel::Name)).center();
     };

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -66,6 +67,27 @@ private:
     TAddressBook* book_;
 };
 
+// Column titles painted flat in the colour the model gives each title (styles would shade them).
+class TitleHeader : public QHeaderView {
+public:
+    explicit TitleHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        if (!rect.isValid() || !model()) return;
+        painter->save();
+        painter->fillRect(rect,
+                          model()->headerData(logical, orientation(), Qt::BackgroundRole).value<QBrush>());
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                          model()->headerData(logical, orientation(), Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
 } // namespace
 
 TAddressBook::TAddressBook(data::Database& db, AddressBookHooks hooks, QWidget* parent)
@@ -88,6 +110,7 @@ void TAddressBook::buildLayout() {
     column->setSpacing(2);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeader(new TitleHeader(DBGrid1));
     DBGrid1->setItemDelegate(new CellEditors(this));
     DBGrid1->installEventFilter(this);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
