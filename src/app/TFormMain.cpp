@@ -82,6 +82,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindOverlayCommands(*this);
     bindOutputCommands(*this);
     bindWebCommands(*this);
+    bindAddressBook(*this);
 
     qApp->installEventFilter(this);
     resize(837, 586);

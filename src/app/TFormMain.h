@@ -25,6 +25,9 @@ class TDelayDlg;
 namespace data {
 class Database;
 }
+namespace messaging::addressbook {
+class TAddressBook;
+}
 namespace workspace {
 class ImageWorkspace;
 class StatusPanels;
@@ -64,6 +67,7 @@ public:
     GuideTab* guideTab;
     QCheckBox* CheckText1;
     QCheckBox* CheckWeb1;
+    messaging::addressbook::TAddressBook* addressBook = nullptr; // the "MMS 의 발송" tab
 
     // Actions.
     QAction* FileSaveAs1;
