@@ -1,7 +1,9 @@
 #include "app/TAboutBox.h"
 
+#include "app/AppIcon.h"
 #include "app/SiteAddresses.h"
 #include "controls/TGradPan.h"
+#include "core/AppPaths.h"
 #include "platform/Shell.h"
 
 #include <QLabel>
@@ -12,15 +14,7 @@ namespace app {
 
 namespace {
 QPixmap aboutPicture() {
-    QPixmap pm(64, 64);
-    pm.fill(QColor(229, 241, 255));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 60, 130), 4));
-    p.drawRect(10, 14, 44, 34);
-    p.setBrush(QColor(120, 190, 255));
-    p.drawEllipse(24, 23, 16, 16);
-    return pm;
+    return appIconPixmap(64);
 }
 } // namespace
 
@@ -58,7 +52,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* home = new QPushButton(QStringLiteral("Veltrane 홈페이지 접속하기"), this);
     home->setToolTip(QStringLiteral("Veltrane 접속"));
     home->setGeometry(40, 250, 200, 28);
-    home->setEnabled(!SiteAddresses::homePage().isEmpty());
     connect(home, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
     auto* close = new QPushButton(QStringLiteral("닫기"), this);
     close->setGeometry(260, 250, 90, 28);
@@ -68,7 +61,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::BitBtn2Click() {
     const QUrl home = SiteAddresses::homePage();
-    if (!home.isEmpty()) platform::openDocument(home.toString());
+    // With no site address the maker's page that ships with the program is shown instead.
+    platform::openDocument(home.isEmpty() ? core::AppPaths::path(QStringLiteral("guide/frame1.htm"))
+                                          : home.toString());
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

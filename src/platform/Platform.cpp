@@ -10,6 +10,7 @@
 #include "platform/X11GlobalHotkeys.h"
 #include "platform/X11PointerPicker.h"
 #include "platform/X11ScreenGrabber.h"
+#include "platform/X11Support.h"
 #include "platform/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,8 @@ namespace platform {
 namespace {
 
 bool onX11() {
-    return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!qGuiApp) return x11::hasOwnConnection();
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 struct Implementations {
@@ -60,7 +62,11 @@ std::unique_ptr<ScreenGrabber> chooseGrabber() {
         if (waylandSession())
             return std::make_unique<FallbackScreenGrabber>(std::make_unique<X11ScreenGrabber>(),
                                                            std::make_unique<WaylandScreenGrabber>());
-        return std::make_unique<X11ScreenGrabber>();
+        auto grabber = std::make_unique<X11ScreenGrabber>();
+        // A process of its own grabs once: a fresh shared segment costs more in page faults
+        // than GetImage's copy.
+        if (!qGuiApp) grabber->setUseSharedMemory(false);
+        return grabber;
     }
     if (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return std::make_unique<WaylandScreenGrabber>();
@@ -97,6 +103,10 @@ WindowSystem& windowSystem() {
             impl.windows = std::make_unique<NullWindowSystem>();
     }
     return *impl.windows;
+}
+
+bool connectWithoutGuiApplication() {
+    return !qGuiApp && x11::openOwnConnection();
 }
 
 std::unique_ptr<PointerPicker> createPointerPicker() {
