@@ -6,7 +6,7 @@
 
 namespace {
 
-// The application's style with the slider thumb's length taken from the track bar.
+// The application's style with the slider thumb's length taken from the track bar that owns it.
 class ThumbLengthStyle : public QProxyStyle {
 public:
     explicit ThumbLengthStyle(const TTrackBar* owner)
@@ -14,7 +14,8 @@ public:
         , owner_(owner) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_SliderLength && owner_ && widget == owner_) return owner_->ThumbLength();
+        // Only this track bar uses the style; some styles ask for the length without naming it.
+        if (metric == PM_SliderLength && owner_) return owner_->ThumbLength();
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 

@@ -33,9 +33,17 @@ QImage onScreen(const QRect& deviceRect) {
     return platform::screenGrabber().grab(deviceRect);
 }
 
+// Whether the display shows `picture` pixel for pixel with its corner at `deviceTopLeft`. A window
+// may stand at an odd device pixel, which a logical position cannot tell; one pixel either way is
+// allowed for where, never for what.
 ::testing::AssertionResult shownOneToOne(const QImage& picture, QPoint deviceTopLeft) {
-    const QImage shown = onScreen(QRect(deviceTopLeft, picture.size()));
-    return samePixels(shown, picture, picture.rect());
+    const QImage around = onScreen(QRect(deviceTopLeft - QPoint(1, 1), picture.size() + QSize(2, 2)));
+    for (int dy = 0; dy <= 2; ++dy)
+        for (int dx = 0; dx <= 2; ++dx)
+            if (samePixels(around.copy(QRect(QPoint(dx, dy), picture.size())), picture, picture.rect()))
+                return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the picture is not on the screen one to one near "
+                                         << deviceTopLeft.x() << "," << deviceTopLeft.y();
 }
 
 struct ScaledDesktop : ::testing::Test {
