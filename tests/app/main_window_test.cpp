@@ -299,7 +299,7 @@ TEST_F(MainWindow, F4WithoutMinimisingCapturesTheMainWindowWithItsFrame) {
 // aside for the capture and then stands exactly where it stood, however often this happens.
 TEST_F(MainWindow, F3AndF5NearTheEdgeCaptureWithTheDefaultOptionsAndPutTheWindowBack) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
-    PatternProcess pattern(QRect(300, 300, 300, 200));
+    PatternProcess pattern(QRect(150, 120, 300, 200));
     ASSERT_TRUE(pattern.ready());
     showActive();
     EXPECT_TRUE(form->ASGScreenCapture1().Minimize);
@@ -324,14 +324,15 @@ TEST_F(MainWindow, F3AndF5NearTheEdgeCaptureWithTheDefaultOptionsAndPutTheWindow
             xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "200", "180", "mousemove",
                      "300", "250", "mouseup", "1"});
         });
-        const QImage before = platform::screenGrabber().grabScreen();
         xdotool({"key", "F3"});
         ASSERT_TRUE(waitUntil([&] { return form->pages().pageCount() == 2 * round + 1; }, 20000));
         ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
-        const QImage picture = form->pages().ActivePageImage()->picture().image();
+        const QImage picture =
+            form->pages().ActivePageImage()->picture().image().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(form->pages().activePage()->PageIcon, 2);
-        EXPECT_EQ(picture.size(), QSize(200, 150));
-        EXPECT_EQ(picture.pixel(250 - 100, 310 - 100), before.pixel(250, 310)) << "a pixel of the pattern";
+        ASSERT_EQ(picture.size(), QSize(200, 150));
+        EXPECT_EQ(picture.copy(50, 20, 150, 130), patternImage({300, 200}).copy(0, 0, 150, 130))
+            << "the dragged part of the pattern window";
         putBack("F3");
 
         // The pick: the click goes in once the program has been hidden and the delay has passed.
@@ -343,7 +344,7 @@ TEST_F(MainWindow, F3AndF5NearTheEdgeCaptureWithTheDefaultOptionsAndPutTheWindow
             if (form->isVisible()) return;
             if (!hiddenFor.isValid()) hiddenFor.start();
             if (hiddenFor.elapsed() < 700 || click) return;
-            click = std::make_unique<Background>(QStringLiteral("xdotool mousemove 450 400 click 1"));
+            click = std::make_unique<Background>(QStringLiteral("xdotool mousemove 300 220 click 1"));
             poll.stop();
         });
         poll.start();
