@@ -31,7 +31,9 @@ function(pixora_add_test_pch)
   if(PIXORA_PCH)
     add_library(pixora_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch_anchor.cpp)
     target_include_directories(pixora_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
-    target_link_libraries(pixora_test_pch PRIVATE Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    # Not Qt Test: it defines QT_TESTCASE_BUILDDIR per test folder, which would make one shared header
+    # unusable for every test but the first.
+    target_link_libraries(pixora_test_pch PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
     target_precompile_headers(pixora_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/pixora_test_pch.h)
     set_target_properties(pixora_test_pch PROPERTIES AUTOMOC OFF)
   endif()

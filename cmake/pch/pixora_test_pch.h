@@ -4,7 +4,6 @@
 #include "pixora_pch.h"
 
 #include <QTemporaryDir>
-#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #endif
