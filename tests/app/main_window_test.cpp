@@ -7,6 +7,7 @@
 #include "app/TFormMain.h"
 #include "capture/TASGScreenCapture.h"
 #include "capture/TCaptureRectForm.h"
+#include "messaging/addressbook/TAddressBook.h"
 #include "platform/Platform.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -387,4 +389,25 @@ TEST_F(MainWindow, F3AndF5NearTheEdgeCaptureWithTheDefaultOptionsAndPutTheWindow
                   patternImage({300, 200}));
         putBack("F5");
     }
+}
+
+// The address book's tables are open exactly while its tab is the active one; rows typed into the grid
+// are stored when the tab is left.
+TEST_F(MainWindow, AddressTabOpensItsTablesOnEntryAndStoresTypedRowsWhenLeft) {
+    messaging::addressbook::TAddressBook* book = form->addressBook;
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->tablesOpen());
+    form->PageControlM->setCurrentIndex(2);
+    ASSERT_TRUE(book->tablesOpen());
+    EXPECT_TRUE(form->database().isOpen());
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 0"));
+    book->Button11Click();
+    ASSERT_TRUE(book->insertRow());
+    book->model()->setData(book->model()->index(0, 1), QStringLiteral("홍길동"));
+    form->PageControlM->setCurrentIndex(1);
+    EXPECT_FALSE(book->tablesOpen());
+    EXPECT_FALSE(form->database().isOpen());
+    form->PageControlM->setCurrentIndex(2);
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 1"));
+    EXPECT_FALSE(book->dataEntryMode()) << "entering the tab starts in selection mode";
 }
