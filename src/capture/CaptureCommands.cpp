@@ -96,7 +96,7 @@ void CaptureCommands::OptionsDelay1Execute() {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok) {
-        core::showMessage(mainWindow_, QStringLiteral("'%1' is not a valid integer value").arg(text),
+        core::showMessage(mainWindow_, QStringLiteral("'%1'은(는) 올바른 정수가 아닙니다.").arg(text),
                           core::Icon::Critical);
         return;
     }

@@ -215,7 +215,7 @@ TEST_F(Commands, DelayDialogCancelAndBadTextChangeNothing) {
     commands.OptionsDelay1Execute();
     EXPECT_EQ(grabber.Delay, 700);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(messages.asked[0].text, "'abc'은(는) 올바른 정수가 아닙니다.");
 }
 
 TEST(UpDown, StaysWithinRangeWithoutWrapping) {
