@@ -14,6 +14,7 @@ public:
     FallbackScreenGrabber(std::unique_ptr<ScreenGrabber> first, std::unique_ptr<ScreenGrabber> second);
 
     QSize screenSize() override { return first_->screenSize(); }
+    QRect screenRect() override { return first_->screenRect(); }
     QImage grab(const QRect& rect) override;
     QString failureText() const override {
         return usedSecond_ ? second_->failureText() : first_->failureText();
