@@ -1,10 +1,10 @@
 #include "output/PictureWriter.h"
 
+#include "core/SafeFileWriter.h"
 #include "output/JpegEncoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace output {
 
@@ -32,22 +32,6 @@ QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format
     return bytes;
 }
 
-QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    const auto failure = [&file] {
-        const QString why = file.errorString();
-        return why.isEmpty() ? QStringLiteral("cannot write the file") : why;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failure();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = failure();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return failure();
-    return {};
-}
-
 WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& path, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -58,8 +42,8 @@ WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& pat
     if (bytes.isEmpty())
         return fail(picture.isEmpty() ? QStringLiteral("the picture is empty")
                                       : QStringLiteral("the picture is too large for JPEG"));
-    const QString why = writeFileAtomically(path, bytes);
-    return why.isEmpty() ? WriteResult::Written : fail(why);
+    const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, bytes);
+    return written ? WriteResult::Written : fail(written.error);
 }
 
 } // namespace output
