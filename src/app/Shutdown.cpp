@@ -5,6 +5,7 @@
 #include "core/MessagePort.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
+#include "output/SaveCommands.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -15,6 +16,21 @@
 #include <QTabWidget>
 
 namespace app {
+
+bool Shutdown::saveActivePage() {
+    auto* saving = form_.findChild<output::SaveCommands*>(QStringLiteral("SaveCommands"));
+    if (!saving) return false;
+    switch (saving->FileSaveAs1Execute()) {
+    case output::SaveOutcome::Saved:
+    case output::SaveOutcome::Cancelled: // the user chose not to save after all
+        return true;
+    case output::SaveOutcome::NoPage:
+    case output::SaveOutcome::InvalidPicture:
+    case output::SaveOutcome::Failed:
+        break;
+    }
+    return false;
+}
 
 bool Shutdown::FormCloseQuery() {
     workspace::ImageWorkspace& pages = form_.pages();
@@ -30,7 +46,11 @@ bool Shutdown::FormCloseQuery() {
                 pages.EnableImageActions();
                 return false;
             }
-            if (a == core::Answer::Yes) form_.runCommand(QStringLiteral("FileSaveAs1Execute"));
+            if (a == core::Answer::Yes && !saveActivePage()) {
+                // The picture is not on disk: the page stays and the program stays open.
+                pages.EnableImageActions();
+                return false;
+            }
         }
         pages.removeActivePage();
     }
