@@ -121,7 +121,7 @@ SafeFileWriter::Result SafeFileWriter::write(const QString& path, QByteArrayView
     if (::stat(targetName.constData(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
             errno = EISDIR;
-            return abandon(QStringLiteral("같은 이름의 폴더나 특수 파일이 있습니다"));
+            return abandon(QStringLiteral("파일을 바꿀 수 없습니다"));
         }
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Only root can give a file to another owner; the file then stays the writer's own.
