@@ -18,6 +18,8 @@
 namespace app {
 
 bool Shutdown::saveActivePage() {
+    // The save command's outcome decides whether the page may go, so it is run directly rather than
+    // through the command table, whose entries report nothing back.
     auto* saving = form_.findChild<output::SaveCommands*>(QStringLiteral("SaveCommands"));
     if (!saving) return false;
     switch (saving->FileSaveAs1Execute()) {

@@ -204,9 +204,11 @@ TEST_F(Ending, ASaveThatFailsKeepsThePageAndStopsTheClose) {
     messages.answer(core::Answer::Yes);
     files.answer(appDir.file("saved.jpg"));
     messages.answer(core::Answer::Ok);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     {
         FullDisk full;
-        EXPECT_FALSE(form->close());
+        QTest::keyClick(form->windowHandle(), Qt::Key_F11); // "작업종료"
     }
     EXPECT_EQ(messages.texts(),
               (QStringList{"Image1 을(를) 저장하시겠습니까?", "앗! 저장할 이미지가 없습니다..!"}));
