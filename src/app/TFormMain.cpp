@@ -81,6 +81,8 @@ TFormMain::TFormMain(QWidget* parent)
     bindWorkspaceCommands(*this);
     bindOverlayCommands(*this);
     bindOutputCommands(*this);
+    bindWebCommands(*this);
+    bindAddressBook(*this);
 
     qApp->installEventFilter(this);
     resize(837, 586);
@@ -271,8 +273,7 @@ void TFormMain::buildCommands() {
     EditCrop1 = new QAction(this);
 
     // Commands whose features are not in the program yet: their buttons still switch tabs.
-    for (Command c : {Command::Sp07, Command::Sp15, Command::Sp16})
-        relay(c, {});
+    relay(Command::Sp07, {});
     for (Command c : {Command::Sp08, Command::Sp09, Command::FilePrintSetup1Execute, Command::N21Click})
         commands.bind(c, {});
 
