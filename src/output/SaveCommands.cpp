@@ -4,6 +4,7 @@
 #include "core/DateStamp.h"
 #include "core/FileDialogPort.h"
 #include "core/MessagePort.h"
+#include "core/SafeFileWriter.h"
 #include "core/ZeroPad.h"
 #include "output/PictureWriter.h"
 #include "workspace/ImagePage.h"
@@ -63,7 +64,7 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
         if (bytes.isEmpty() && warnIfRefused) {
             showInvalidPicture(path);
             outcome = SaveOutcome::InvalidPicture;
-        } else if (bytes.isEmpty() || !writeFileAtomically(path, bytes).isEmpty()) {
+        } else if (bytes.isEmpty() || !core::SafeFileWriter::write(path, bytes)) {
             core::showMessage(window_, kNothingToSave);
             return SaveOutcome::Failed;
         } else {
@@ -140,21 +141,6 @@ void SaveCommands::showInvalidPicture(const QString& path) {
 
 QString SaveCommands::numberedName(const QString& prefix, int number) {
     return prefix + core::ZeroPad(number, 4) + QStringLiteral(".jpg");
-}
-
-WriteResult SaveCommands::SaveNumberedJpeg(const QString& prefix, QString* error) {
-    ++SaveCounter;
-    const QString path = numberedName(prefix, SaveCounter);
-    workspace::ImagePage* page = pages_.activePage();
-    if (!page) return WriteResult::Failed;
-    const WriteResult outcome = writeBatchJpeg(page->image()->picture(), path, error);
-    if (outcome == WriteResult::Failed) return outcome;
-    if (outcome == WriteResult::InvalidPicture) showInvalidPicture(path);
-    else workspace::annotate::settleMarks(page->image());
-    QTabWidget* tabs = pages_.pageControl();
-    tabs->setTabText(tabs->indexOf(page), QFileInfo(path).fileName());
-    page->image()->AskToSave = 1;
-    return outcome;
 }
 
 } // namespace output
