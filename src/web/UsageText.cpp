@@ -40,10 +40,11 @@ QByteArray usageTextBytes(const QString& text) {
 
 QString unmappableCharacters(const QString& text) {
     QString bad;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80 || c.isSurrogate() || bad.contains(c)) continue;
-        const QString one(c);
-        if (platform::cp949::decode(platform::cp949::encode(one)) != one) bad += c;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (bad.contains(one)) continue;
+        if (platform::cp949::decode(platform::cp949::encode(one)) != one) bad += one;
     }
     return bad;
 }
