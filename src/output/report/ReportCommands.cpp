@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FileDialogPort.h"
 #include "core/MessagePort.h"
+#include "core/SafeFileWriter.h"
 #include "output/PictureWriter.h"
 #include "output/report/TReportDesigner.h"
 #include "output/report/TReportPreview.h"
@@ -64,7 +65,7 @@ void ReportCommands::Sp07Click() {
     const QByteArray bitmap =
         encodePicture(workspace::Picture::fromBitmap(picture.image()), PictureFormat::Bmp);
     const QString writeError = bitmap.isEmpty() ? QStringLiteral("그림을 BMP로 만들 수 없습니다")
-                                                : writeFileAtomically(imageFile, bitmap);
+                                                : core::SafeFileWriter::write(imageFile, bitmap).error;
     if (!writeError.isEmpty()) {
         core::showMessage(
             window_,

@@ -1,6 +1,6 @@
 #include "output/report/ReportTemplate.h"
 
-#include "output/PictureWriter.h"
+#include "core/SafeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -327,9 +327,9 @@ ParseResult loadTemplate(const QString& path) {
 }
 
 QString saveTemplate(const ReportTemplate& report, const QString& path) {
-    const QString why = writeFileAtomically(path, serializeTemplate(report));
-    if (why.isEmpty()) return {};
-    return QStringLiteral("앗! 리포트 양식파일을 저장하지 못했습니다..!\n%1\n%2").arg(path, why);
+    const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, serializeTemplate(report));
+    if (written) return {};
+    return QStringLiteral("앗! 리포트 양식파일을 저장하지 못했습니다..!\n%1\n%2").arg(path, written.error);
 }
 
 } // namespace output::report
