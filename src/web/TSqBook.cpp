@@ -1,6 +1,7 @@
 #include "web/TSqBook.h"
 
 #include "core/MessagePort.h"
+#include "core/SafeFileWriter.h"
 #include "web/UsageText.h"
 
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 
 namespace web {
@@ -17,26 +17,13 @@ namespace {
 
 QFont memoFont() {
     QFont font;
-    // The fixed-width Korean face of the original look where it exists, else a fixed-width one.
+    // A fixed-width face with Korean glyphs: 굴림체 where it is installed, else the Nanum coding face.
     font.setFamilies({QStringLiteral("굴림체"), QStringLiteral("GulimChe"),
                       QStringLiteral("NanumGothicCoding"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(12);
     return font;
-}
-
-// TODO(merge): switch to the shared checked writer of core once it is on main.
-QString writeReplacing(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
 }
 
 } // namespace
@@ -119,7 +106,7 @@ void TSqBook::Button2Click() {
             core::Icon::Question, core::Buttons::YesNo);
         if (a != core::Answer::Yes) return;
     }
-    const QString why = writeReplacing(path, usageTextBytes(text));
+    const QString why = core::SafeFileWriter::write(path, usageTextBytes(text)).error;
     if (!why.isEmpty())
         core::showMessage(this,
                           QStringLiteral("앗! 사용설명서를 저장하지 못했습니다..!\n%1\n%2").arg(path, why),

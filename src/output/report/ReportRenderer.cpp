@@ -1,6 +1,6 @@
 #include "output/report/ReportRenderer.h"
 
-#include "output/PictureWriter.h"
+#include "core/SafeFileWriter.h"
 #include "output/report/Barcode.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -241,7 +241,7 @@ QString exportPdf(const PreparedReport& report, const QString& path) {
     if (QString why = printReport(printer, report); !why.isEmpty()) return why;
     QFile file(temp);
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("앗! PDF 파일을 만들지 못했습니다..!");
-    const QString why = writeFileAtomically(path, file.readAll());
+    const QString why = core::SafeFileWriter::write(path, file.readAll()).error;
     if (!why.isEmpty()) return QStringLiteral("앗! 파일을 저장하지 못했습니다..!\n%1\n%2").arg(path, why);
     return {};
 }
@@ -262,7 +262,7 @@ QString exportImages(const PreparedReport& report, const QString& path, const ch
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, format, qstrcmp(format, "JPEG") == 0 ? 90 : -1))
             return QStringLiteral("앗! 그림 파일을 만들지 못했습니다..!\n%1").arg(target);
-        const QString why = writeFileAtomically(target, bytes);
+        const QString why = core::SafeFileWriter::write(target, bytes).error;
         if (!why.isEmpty())
             return QStringLiteral("앗! 파일을 저장하지 못했습니다..!\n%1\n%2").arg(target, why);
     }
