@@ -16,19 +16,18 @@ void bindOutputCommands(TFormMain& form) {
     // Created once and kept until the program ends, like every window of the program.
     auto* fileSave = new output::TF_FileSave(*saving, &form);
 
-    form.commands.insert(QStringLiteral("FileSaveAs1Execute"), [saving] { saving->FileSaveAs1Execute(); });
-    form.commands.insert(QStringLiteral("FileClose1Execute"), [saving] { saving->FileClose1Execute(); });
-    form.commands.insert(QStringLiteral("FileCloseAll1Execute"),
-                         [saving] { saving->FileCloseAll1Execute(); });
-    form.relay(QStringLiteral("Sp02"), [saving] { saving->FileClose1Execute(); });
-    form.relay(QStringLiteral("Sp03"), [saving] { saving->FileCloseAll1Execute(); });
+    form.commands.bind(Command::FileSaveAs1Execute, [saving] { saving->FileSaveAs1Execute(); });
+    form.commands.bind(Command::FileClose1Execute, [saving] { saving->FileClose1Execute(); });
+    form.commands.bind(Command::FileCloseAll1Execute, [saving] { saving->FileCloseAll1Execute(); });
+    form.relay(Command::Sp02, [&form] { form.runCommand(Command::FileClose1Execute); });
+    form.relay(Command::Sp03, [&form] { form.runCommand(Command::FileCloseAll1Execute); });
     QObject::connect(form.FileClose1, &QAction::triggered, saving, [saving] { saving->FileClose1Execute(); });
     QObject::connect(form.FileCloseAll1, &QAction::triggered, saving,
                      [saving] { saving->FileCloseAll1Execute(); });
 
-    form.commands.insert(QStringLiteral("ExButton10_Click"), [&form, fileSave] {
+    form.commands.bind(Command::ExButton10_Click, [&form, fileSave] {
         if (form.pages().pageCount() == 0) {
-            core::showMessage(&form, QStringLiteral("앗! 캡쳐된 이미지가 없습니다..!"));
+            form.pages().showNoPictureMessage();
             return;
         }
         fileSave->exec();
@@ -36,7 +35,7 @@ void bindOutputCommands(TFormMain& form) {
     if (auto* batch = form.GrBar1->findChild<QPushButton*>(QStringLiteral("ExButton10"))) {
         batch->setToolTip(batch->text());
         QObject::connect(batch, &QPushButton::clicked, &form,
-                         [&form] { form.runCommand(QStringLiteral("ExButton10_Click")); });
+                         [&form] { form.runCommand(Command::ExButton10_Click); });
     }
 }
 

@@ -15,7 +15,7 @@ void bindOverlayCommands(TFormMain& form) {
 
     auto* hotKeys = new web::HotKeyCaptureCommand(form.pages(), &form, platform::windowSystem(), &form);
     hotKeys->setObjectName(QStringLiteral("HotKeyCapture"));
-    form.relay(QStringLiteral("Sp17"), [hotKeys] { hotKeys->Sp17Click(); });
+    form.relay(Command::Sp17, [hotKeys] { hotKeys->Sp17Click(); });
 }
 
 } // namespace app

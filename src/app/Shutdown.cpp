@@ -30,7 +30,7 @@ bool Shutdown::FormCloseQuery() {
                 pages.EnableImageActions();
                 return false;
             }
-            if (a == core::Answer::Yes) form_.runCommand(QStringLiteral("FileSaveAs1Execute"));
+            if (a == core::Answer::Yes) form_.runCommand(Command::FileSaveAs1Execute);
         }
         pages.removeActivePage();
     }

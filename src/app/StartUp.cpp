@@ -3,6 +3,7 @@
 #include "app/TFormMain.h"
 #include "app/TSplashForm.h"
 #include "controls/TMyHintWindow.h"
+#include "core/KoreanFonts.h"
 #include "core/MessagePort.h"
 
 #include <QApplication>
@@ -14,13 +15,6 @@
 namespace app {
 
 namespace {
-// The program's Windows fonts map to the Korean fonts of this system.
-void installFontSubstitutes() {
-    const QStringList korean = {QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic"),
-                                QStringLiteral("Noto Sans CJK KR")};
-    for (const char* name : {"굴림", "맑은 고딕", "돋움", "바탕"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), korean);
-}
 // Qt's own dialogs (file dialogs, standard buttons) speak Korean like the rest of the program.
 void installKoreanQtTexts(QApplication& application) {
     auto* translator = new QTranslator(&application);
@@ -33,7 +27,7 @@ void installKoreanQtTexts(QApplication& application) {
 } // namespace
 
 std::unique_ptr<TFormMain> startUp(QApplication& application, int splashMilliseconds) {
-    installFontSubstitutes();
+    core::installKoreanFontSubstitutes();
     installKoreanQtTexts(application);
     TSplashForm splash(splashMilliseconds);
     splash.show();

@@ -39,7 +39,6 @@
 namespace app {
 
 namespace {
-const QString kNoPicture = QStringLiteral("앗! 캡쳐된 이미지가 없습니다..!");
 constexpr int kImagesTab = 1;
 
 // Menus are drawn flat: white, a light blue selection with a highlight border, navy selected text.
@@ -53,11 +52,29 @@ const QString kFlatMenuStyle = QStringLiteral(
     "QMenu::separator { height: 1px; background: rgb(200,210,230); margin: 2px 4px 2px 28px; }");
 
 // The small picture of a menu item: the tab icon of the page the command makes.
-int menuGlyph(const QString& name) {
-    static const QHash<QString, int> glyphs = {{"Sp01", 5},  {"Sp11", 0},  {"Sp12", 2},
-                                               {"Sp13", 1},  {"Sp14", 3},  {"Sp15", 12},
-                                               {"Sp16", 13}, {"Sp17", 14}, {"Sp18", 15}};
-    return glyphs.value(name, -1);
+int menuGlyph(Command command) {
+    switch (command) {
+    case Command::Sp01:
+        return 5;
+    case Command::Sp11:
+        return 0;
+    case Command::Sp12:
+        return 2;
+    case Command::Sp13:
+        return 1;
+    case Command::Sp14:
+        return 3;
+    case Command::Sp15:
+        return 12;
+    case Command::Sp16:
+        return 13;
+    case Command::Sp17:
+        return 14;
+    case Command::Sp18:
+        return 15;
+    default:
+        return -1;
+    }
 }
 } // namespace
 
@@ -199,7 +216,7 @@ void TFormMain::buildToolBar() {
         b->installEventFilter(this);
         hintOf_.insert(b, spec.hint());
         buttons.insert(spec.name, b);
-        connect(b, &QPushButton::clicked, this, [this, name = spec.name] { runCommand(name); });
+        connect(b, &QPushButton::clicked, this, [this, command = spec.command] { runCommand(command); });
     }
 }
 
@@ -262,19 +279,13 @@ void TFormMain::showImagesTab() {
     PageControlM->setCurrentIndex(kImagesTab);
 }
 
-void TFormMain::relay(const QString& name, const std::function<void()>& work) {
-    commands.insert(name, [this, name, work] {
-        const auto& specs = buttonSpecs();
-        const auto it =
-            std::find_if(specs.begin(), specs.end(), [&](const ButtonSpec& s) { return s.name == name; });
-        if (it != specs.end() && it->showsImagesTab) showImagesTab();
+void TFormMain::relay(Command button, std::function<void()> work) {
+    const int i = static_cast<int>(button) - static_cast<int>(Command::Sp01);
+    const bool showsTab = i >= 0 && i < buttonSpecs().size() && buttonSpecs()[i].showsImagesTab;
+    commands.bind(button, [this, showsTab, work = std::move(work)] {
+        if (showsTab) showImagesTab();
         if (work) work();
     });
-}
-
-void TFormMain::runCommand(const QString& name) {
-    const auto it = commands.constFind(name);
-    if (it != commands.constEnd() && *it) (*it)();
 }
 
 void TFormMain::buildCommands() {
@@ -285,59 +296,55 @@ void TFormMain::buildCommands() {
     EditCopy1 = new QAction(this);
     EditCrop1 = new QAction(this);
 
-    // Commands of features that join later start without work; their buttons still switch tabs.
-    for (const char* name : {"Sp01", "Sp02", "Sp03", "Sp06", "Sp07", "Sp15", "Sp16", "Sp17", "Sp18"})
-        relay(QString::fromLatin1(name), {});
-    relay(QStringLiteral("Sp04"), [this] {
+    // Commands whose features are not in the program yet: their buttons still switch tabs.
+    for (Command c : {Command::Sp07, Command::Sp15, Command::Sp16})
+        relay(c, {});
+    for (Command c : {Command::Sp08, Command::Sp09, Command::FilePrintSetup1Execute, Command::N21Click})
+        commands.bind(c, {});
+
+    relay(Command::Sp04, [this] {
         if (FileSaveAs1->isEnabled()) FileSaveAs1->trigger();
     });
-    commands.insert(QStringLiteral("Sp05"), [this] {
+    commands.bind(Command::Sp05, [this] {
         if (pages_->pageCount() == 0) {
-            core::showMessage(this, kNoPicture);
+            pages_->showNoPictureMessage();
             return;
         }
         showImagesTab();
-        runCommand(QStringLiteral("Tbtn05Click"));
+        runCommand(Command::Tbtn05Click);
     });
-    commands.insert(QStringLiteral("Sp08"), {});
-    commands.insert(QStringLiteral("Sp09"), {});
-    commands.insert(QStringLiteral("Sp10"), [this] { Sp10Click(); });
-    relay(QStringLiteral("Sp11"), [this] { captureCommands_->CaptureDesktop1Execute(); });
-    commands.insert(QStringLiteral("Sp12"), [this] {
+    commands.bind(Command::Sp10, [this] { Sp10Click(); });
+    relay(Command::Sp11, [this] { captureCommands_->CaptureDesktop1Execute(); });
+    commands.bind(Command::Sp12, [this] {
         captureCommands_->runAwayFromEdge([this] {
             showImagesTab();
             captureCommands_->CaptureArea1Execute();
         });
     });
-    relay(QStringLiteral("Sp13"), [this] { captureCommands_->CaptureActive1Execute(); });
-    commands.insert(QStringLiteral("Sp14"), [this] {
+    relay(Command::Sp13, [this] { captureCommands_->CaptureActive1Execute(); });
+    commands.bind(Command::Sp14, [this] {
         captureCommands_->runAwayFromEdge([this] {
             showImagesTab();
             captureCommands_->CaptureObject1Execute();
         });
     });
-    commands.insert(QStringLiteral("Sp19"), [this] { Sp19Click(); });
-    commands.insert(QStringLiteral("Sp20"), [this] { FileExit1Execute(); });
+    commands.bind(Command::Sp19, [this] { Sp19Click(); });
+    commands.bind(Command::Sp20, [this] { FileExit1Execute(); });
 
-    commands.insert(QStringLiteral("OptionsMinimize1Execute"),
-                    [this] { captureCommands_->OptionsMinimize1Execute(); });
-    commands.insert(QStringLiteral("OptionsAutomatic1Execute"),
-                    [this] { captureCommands_->OptionsAutomatic1Execute(); });
-    commands.insert(QStringLiteral("OptionsDelay1Execute"),
-                    [this] { captureCommands_->OptionsDelay1Execute(); });
-    commands.insert(QStringLiteral("HelpAboutItemClick"), [this] { HelpAboutItemClick(); });
-    commands.insert(QStringLiteral("Button4Click"), [this] { Button4Click(); });
-    commands.insert(QStringLiteral("N11Click"), [this] { N11Click(); });
+    commands.bind(Command::OptionsMinimize1Execute, [this] { captureCommands_->OptionsMinimize1Execute(); });
+    commands.bind(Command::OptionsAutomatic1Execute,
+                  [this] { captureCommands_->OptionsAutomatic1Execute(); });
+    commands.bind(Command::OptionsDelay1Execute, [this] { captureCommands_->OptionsDelay1Execute(); });
+    commands.bind(Command::HelpAboutItemClick, [this] { HelpAboutItemClick(); });
+    commands.bind(Command::Button4Click, [this] { Button4Click(); });
+    commands.bind(Command::N11Click, [this] { N11Click(); });
 }
 
 void TFormMain::buildMenus() {
     QMenuBar* bar = menuBar();
-    QHash<QString, const ButtonSpec*> buttonByName;
-    for (const ButtonSpec& spec : buttonSpecs())
-        buttonByName.insert(spec.name, &spec);
-    QHash<QString, const MenuItemSpec*> itemByName;
+    QHash<Command, const MenuItemSpec*> itemOf;
     for (const MenuItemSpec& spec : menuItemSpecs())
-        itemByName.insert(spec.name, &spec);
+        itemOf.insert(spec.command, &spec);
 
     for (Menu m : {Menu::File, Menu::Capture, Menu::Options, Menu::Favourites, Menu::About}) {
         QMenu* menu = bar->addMenu(menuTitle(m));
@@ -347,35 +354,38 @@ void TFormMain::buildMenus() {
                 [this](QAction* a) { setStatusHint(core::longHint(a->statusTip())); });
         connect(menu, &QMenu::aboutToHide, this, [this] { setStatusHint(QString()); });
         if (m == Menu::File)
-            connect(menu, &QMenu::aboutToShow, this,
-                    [this] { runCommand(QStringLiteral("FileMenuOpened")); });
-        for (const QString& name : menuLayout(m)) {
-            if (name == QLatin1String("-")) {
+            connect(menu, &QMenu::aboutToShow, this, [this] { runCommand(Command::FileMenuOpened); });
+        for (const std::optional<Command>& entry : menuLayout(m)) {
+            if (!entry) {
                 menu->addSeparator();
                 continue;
             }
+            const Command command = *entry;
             QAction* action = nullptr;
-            if (const ButtonSpec* b = buttonByName.value(name)) {
-                action = name == QLatin1String("Sp04") ? FileSaveAs1 : new QAction(this);
-                action->setText(b->menuCaption);
-                action->setShortcut(b->key);
-                action->setStatusTip(QLatin1Char('|') + b->status);
-            } else if (const MenuItemSpec* item = itemByName.value(name)) {
+            const int buttonIndex = static_cast<int>(command) - static_cast<int>(Command::Sp01);
+            if (buttonIndex >= 0 && buttonIndex < buttonSpecs().size()) {
+                const ButtonSpec& b = buttonSpecs()[buttonIndex];
+                action = command == Command::Sp04 ? FileSaveAs1 : new QAction(this);
+                action->setText(b.menuCaption);
+                action->setShortcut(b.key);
+                action->setStatusTip(QLatin1Char('|') + b.status);
+            } else if (const MenuItemSpec* item = itemOf.value(command)) {
                 action = new QAction(item->caption, this);
                 action->setShortcut(item->key);
                 action->setStatusTip(QLatin1Char('|') + item->status);
             }
             if (!action) continue;
+            const QString name = commandName(command);
             action->setObjectName(name);
-            if (const int glyph = menuGlyph(name); glyph >= 0) action->setIcon(workspace::pageIcon(glyph));
+            if (const int glyph = menuGlyph(command); glyph >= 0) action->setIcon(workspace::pageIcon(glyph));
             action->setShortcutContext(Qt::WindowShortcut);
             if (action == FileSaveAs1)
                 connect(FileSaveAs1, &QAction::triggered, this, [this] {
                     showImagesTab();
-                    runCommand(QStringLiteral("FileSaveAs1Execute"));
+                    runCommand(Command::FileSaveAs1Execute);
                 });
             else
-                connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+                connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
             menu->addAction(action);
             menuItems.insert(name, action);
         }
@@ -391,8 +401,8 @@ void TFormMain::setStatusHint(const QString& text) {
 
 bool TFormMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     const KeyDispatch d = buttonForKey(key, shift);
-    if (d.button.isEmpty()) return false;
-    if (QPushButton* b = button(d.button)) b->click();
+    if (!d.button) return false;
+    if (QPushButton* b = button(commandName(*d.button))) b->click();
     return d.consumed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandTable.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -81,11 +83,12 @@ public:
     // The local tables, shared by everything that uses them (one connection per process).
     data::Database& database();
 
-    // What each button and menu item runs, by name. Later features and tests may replace entries.
-    QHash<QString, std::function<void()>> commands;
-    void runCommand(const QString& name);
-    // Makes `name` bring the captured-images tab forward (when its button does) and then run `work`.
-    void relay(const QString& name, const std::function<void()>& work);
+    // What each button, menu item and key runs.
+    CommandHandlers commands;
+    void runCommand(Command command) const { commands.run(command); }
+    // Binds a top-panel button: it brings the captured-images tab forward (when the button does) and then
+    // runs `work`, which may be empty for a command whose feature is not in the program.
+    void relay(Command button, std::function<void()> work);
     void showImagesTab();
 
     int MiniMode = 0;

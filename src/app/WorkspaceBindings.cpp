@@ -8,20 +8,17 @@ namespace app {
 
 void bindWorkspaceCommands(TFormMain& form) {
     workspace::ImageWorkspace& pages = form.pages();
-    auto handler = [&form](const char* name, const std::function<void()>& work) {
-        form.commands.insert(QString::fromLatin1(name), work);
-    };
-    handler("FileOpen1Execute", [&pages] { pages.FileOpen1Execute(); });
-    handler("Tbtn05Click", [&pages] { pages.Tbtn05Click(); });
-    handler("Tbtn06Click", [&pages] { pages.Tbtn06Click(); });
-    handler("EditCrop1Execute", [&pages] { pages.EditCrop1Execute(); });
+    form.commands.bind(Command::FileOpen1Execute, [&pages] { pages.FileOpen1Execute(); });
+    form.commands.bind(Command::Tbtn05Click, [&pages] { pages.Tbtn05Click(); });
+    form.commands.bind(Command::Tbtn06Click, [&pages] { pages.Tbtn06Click(); });
+    form.commands.bind(Command::EditCrop1Execute, [&pages] { pages.EditCrop1Execute(); });
     // Opening the file menu copies, exactly like the copy command (and silently without pages).
-    handler("FileMenuOpened", [&form] { form.runCommand(QStringLiteral("Tbtn05Click")); });
+    form.commands.bind(Command::FileMenuOpened, [&form] { form.runCommand(Command::Tbtn05Click); });
 
     // The relays bring the captured-images tab forward first (Sp05 has its own check in the form).
-    form.relay(QStringLiteral("Sp01"), [&form] { form.runCommand(QStringLiteral("FileOpen1Execute")); });
-    form.relay(QStringLiteral("Sp06"), [&form] { form.runCommand(QStringLiteral("Tbtn06Click")); });
-    form.relay(QStringLiteral("Sp18"), [&form] { form.runCommand(QStringLiteral("EditCrop1Execute")); });
+    form.relay(Command::Sp01, [&form] { form.runCommand(Command::FileOpen1Execute); });
+    form.relay(Command::Sp06, [&form] { form.runCommand(Command::Tbtn06Click); });
+    form.relay(Command::Sp18, [&form] { form.runCommand(Command::EditCrop1Execute); });
 
     // Ctrl+O opens a file where the user is, without switching tabs.
     auto* fileOpen = new QAction(&form);
@@ -29,7 +26,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     fileOpen->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(fileOpen, &QAction::triggered, &form,
-                     [&form] { form.runCommand(QStringLiteral("FileOpen1Execute")); });
+                     [&form] { form.runCommand(Command::FileOpen1Execute); });
     form.addAction(fileOpen);
 }
 

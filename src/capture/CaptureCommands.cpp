@@ -74,12 +74,15 @@ void CaptureCommands::setOptionActions(QAction* minimize, QAction* automatic) {
     automaticOption_->setChecked(capture_.Auto);
 }
 
-// The menu items are checkable: Qt inverts the mark before these run, from the menu or the key.
+// Each option command inverts its option and shows the new state as the item's check mark. The check
+// mark always mirrors the option, so a menu item that Qt has already toggled ends in the same state.
 void CaptureCommands::OptionsMinimize1Execute() {
-    capture_.Minimize = minimizeOption_->isChecked();
+    capture_.Minimize = !capture_.Minimize;
+    minimizeOption_->setChecked(capture_.Minimize);
 }
 void CaptureCommands::OptionsAutomatic1Execute() {
-    capture_.Auto = automaticOption_->isChecked();
+    capture_.Auto = !capture_.Auto;
+    automaticOption_->setChecked(capture_.Auto);
 }
 
 void CaptureCommands::OptionsDelay1Execute() {

@@ -1,4 +1,5 @@
 #include "controls/TMyHintWindow.h"
+#include "core/KoreanFonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -18,16 +19,8 @@ int TMyHintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void TMyHintWindow::ensureGulimFallback() {
-    const QString gulim = QString::fromUtf8(kHintFamily);
-    if (QFontDatabase::hasFamily(gulim) || QFontDatabase::hasFamily(QStringLiteral("Gulim"))) return;
-    if (!QFont::substitutes(gulim).isEmpty()) return;
-    QFont::insertSubstitutions(gulim, {QStringLiteral("NanumGothic"), QStringLiteral("NanumBarunGothic"),
-                                       QStringLiteral("NanumSquare")});
-}
-
 QFont TMyHintWindow::hintFont() {
-    ensureGulimFallback();
+    core::installKoreanFontSubstitutes();
     QFont font(QString::fromUtf8(kHintFamily));
     font.setPointSize(kHintPointSize);
     return font;

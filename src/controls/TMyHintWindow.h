@@ -30,9 +30,6 @@ public:
     static constexpr int kHintPointSize = 9;
     static const char* const kHintFamily; // "굴림"
 
-    // Makes "굴림" resolve to a Nanum face when the system has no such font (fonts-nanum on Linux).
-    // Affects every font of that name in the program, not only the hints.
-    static void ensureGulimFallback();
     static QFont hintFont();
     // Font, white background and black text for every tooltip; the tooltip delay set to hintPauseMs.
     static void install(QApplication& app, int hintPauseMs = kHintPauseMs);

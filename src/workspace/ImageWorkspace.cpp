@@ -96,7 +96,6 @@ ImagePage* ImageWorkspace::NewImagePage() {
     setActiveByProgram(position);
     bindImageEvents(page->image());
 
-    newestPage = page;
     Selecting = false;
     SelRect = {};
     EnableImageActions();
@@ -200,9 +199,13 @@ void ImageWorkspace::TrackBar1Change() {
     ApplyZoom();
 }
 
+void ImageWorkspace::showNoPictureMessage() const {
+    core::showMessage(mainWindow_, kNoPicture);
+}
+
 void ImageWorkspace::PctBtnClick() {
     if (pageCount() == 0) {
-        core::showMessage(mainWindow_, kNoPicture);
+        showNoPictureMessage();
         return;
     }
     if (trackBar_) trackBar_->setValue(100); // raises TrackBar1Change when the position changes

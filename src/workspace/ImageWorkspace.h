@@ -58,6 +58,8 @@ public:
     QTabWidget* pageControl() const { return pageControl_; }
     StatusPanels* status() const { return status_; }
     int pageCount() const;
+    // "No captured picture": what every command that needs a page says without one.
+    void showNoPictureMessage() const;
     ImagePage* activePage() const;
     ImagePage* page(int index) const;
 
@@ -93,9 +95,8 @@ public:
     void NewImageMouseUp(ImageView* sender, Qt::MouseButton button, QPointF pos);
     // Shows the band of SelRect on the active picture, or removes it where it is shown.
     void ToggleBand();
-    // Copies the selected part of the active picture into a new page (the crop, also CropToNewPage).
+    // Copies the selected part of the active picture into a new page (the crop).
     void EditCrop1Execute();
-    void CropToNewPage() { EditCrop1Execute(); }
     // Puts the selected part of the active picture on the clipboard.
     void CopySelection();
 
@@ -111,7 +112,6 @@ public:
     static QString SizeText(const Picture& picture);
 
     // Newest-page references: the page NewImagePage made last.
-    QPointer<ImagePage> newestPage;
 
     // Selection state, once for all pages.
     bool Selecting = false;

@@ -29,7 +29,8 @@ TEST(KeyDispatch, FunctionKeysPressTheTopButtons) {
     };
     for (const KeyCase& c : cases) {
         const auto d = buttonForKey(c.key, c.mods);
-        EXPECT_EQ(d.button, QString::fromLatin1(c.button)) << c.key << " " << c.mods;
+        EXPECT_EQ(d.button ? app::commandName(*d.button) : QString(), QString::fromLatin1(c.button))
+            << c.key << " " << c.mods;
         EXPECT_EQ(d.consumed, c.consumed) << c.key;
     }
 }

@@ -34,11 +34,10 @@ struct MainWindow : ::testing::Test {
     }
     // Replaces every command with a recorder, so keys can be traced without running captures.
     QStringList& recordCommands() {
-        for (auto it = form->commands.begin(); it != form->commands.end(); ++it)
-            *it = [this, name = it.key()] { ran << name; };
-        for (const char* extra : {"FileSaveAs1Execute", "Tbtn05Click", "FilePrintSetup1Execute", "N21Click"})
-            form->commands.insert(QString::fromLatin1(extra),
-                                  [this, name = QString::fromLatin1(extra)] { ran << name; });
+        for (int i = 0; i < app::kCommandCount; ++i) {
+            const auto command = static_cast<app::Command>(i);
+            form->commands.rebind(command, [this, command] { ran << app::commandName(command); });
+        }
         return ran;
     }
     QStringList ran;
@@ -96,6 +95,22 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     EXPECT_TRUE(form->OptionsMinimize1->isChecked());
     EXPECT_FALSE(form->OptionsAutomatic1->isChecked());
     EXPECT_EQ(form->OptionsAutomatic1->text(), "최소화되지 않고  바로");
+}
+
+TEST_F(MainWindow, EveryCommandIsBoundOnce) {
+    // Binding a command twice stops the program, so constructing the window proves "once"; this
+    // proves "at least once" for every command that a button, menu item or key can reach.
+    for (int i = 0; i < app::kCommandCount; ++i)
+        EXPECT_TRUE(form->commands.isBound(static_cast<app::Command>(i)))
+            << app::commandName(static_cast<app::Command>(i)).toStdString();
+}
+
+TEST(CommandHandlersDeathTest, DoubleBindingAndUnboundRunsAreLoud) {
+    app::CommandHandlers handlers;
+    handlers.bind(app::Command::Sp01, [] {});
+    EXPECT_DEATH(handlers.bind(app::Command::Sp01, [] {}), "Sp01 is bound twice");
+    EXPECT_DEATH(handlers.run(app::Command::Sp02), "Sp02 has no handler");
+    EXPECT_DEATH(handlers.rebind(app::Command::Sp03, [] {}), "Sp03 was never bound");
 }
 
 TEST_F(MainWindow, HoveringAButtonShowsItsStatusText) {
@@ -163,11 +178,8 @@ TEST_F(MainWindow, FunctionKeysWorkWhileATextFieldHasTheFocus) {
 
 TEST_F(MainWindow, SaveKeyDoesNothingWithoutPages) {
     showActive();
-    recordCommands();
-    form->commands.remove("Sp04"); // keep the real relay, which checks the action
-    form->commands.insert("Sp04", [this] {
-        if (form->FileSaveAs1->isEnabled()) form->FileSaveAs1->trigger();
-    });
+    // Only the save itself is recorded: the key goes through the real Sp04 relay, which checks the action.
+    form->commands.rebind(app::Command::FileSaveAs1Execute, [this] { ran << "FileSaveAs1Execute"; });
     QTest::keyClick(form->windowHandle(), Qt::Key_F5, Qt::AltModifier);
     EXPECT_TRUE(ran.isEmpty());
     form->pages().NewImagePage();
@@ -176,7 +188,7 @@ TEST_F(MainWindow, SaveKeyDoesNothingWithoutPages) {
 }
 
 TEST_F(MainWindow, ButtonsBringTheImagesTabForward) {
-    form->commands.insert("Sp01", nullptr);
+    form->commands.rebind(app::Command::FileOpen1Execute, {});
     ScriptedMessages messages;
     messages.answer(core::Answer::Ok);
     form->button("Sp05")->click();

@@ -169,7 +169,7 @@ TEST_F(Ending, VisitingContinuesFromTheLastPageAfterTheFirst) {
 TEST_F(Ending, YesRunsTheSaveCommandAndClosesThePageEvenWhenTheSaveWasCancelled) {
     start();
     int saves = 0;
-    form->commands.insert("FileSaveAs1Execute", [&] { ++saves; }); // the user cancels its dialog
+    form->commands.rebind(app::Command::FileSaveAs1Execute, [&] { ++saves; }); // the user cancels its dialog
     addMarkedPage();
     addMarkedPage();
     ScriptedMessages messages;

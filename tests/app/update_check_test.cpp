@@ -6,6 +6,10 @@
 #include "app/UpdateCheck.h"
 #include "core/IniFile.h"
 
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,9 +68,51 @@ TEST(UpdateQuestion, NewerVersionAsksAndNoLeavesTheProgramRunning) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(UpdateQuestion, NoAddressMeansNoCheck) {
+TEST(UpdateQuestion, NoWebAddressMeansNoRequest) {
     TempAppDir appDir;
-    EXPECT_TRUE(app::SiteAddresses::updateMarker().isEmpty());
-    core::IniFile(app::SiteAddresses::settingsFile()).WriteString("Default", "Site", "file:///etc/passwd");
-    EXPECT_TRUE(app::SiteAddresses::updateMarker().isEmpty()) << "only web addresses are fetched";
+    TinyHttpServer site("11");
+    const QString settings = app::SiteAddresses::settingsFile();
+    // No address at all, then addresses that are not web addresses (the last one points at the server).
+    for (const QString& address : {QString(), QStringLiteral("file:///etc/passwd"),
+                                   QStringLiteral("ftp://127.0.0.1:%1/").arg(site.serverPort())}) {
+        if (!address.isEmpty()) core::IniFile(settings).WriteString("Default", "Site", address);
+        ScriptedMessages messages;
+        app::TFormMain form;
+        form.show();
+        QTest::qWait(300);
+        EXPECT_EQ(form.findChild<UpdateCheck*>(), nullptr) << address.toStdString();
+        EXPECT_TRUE(messages.asked.isEmpty()) << address.toStdString();
+    }
+    EXPECT_EQ(site.hits, 0);
 }
+
+// Records the web pages the program hands to the desktop's browser.
+class BrowserRecorder : public QObject {
+    Q_OBJECT
+public:
+    BrowserRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~BrowserRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(UpdateQuestion, YesOpensTheUpdatePageAndEndsWithoutPrompts) {
+    TempAppDir appDir;
+    TinyHttpServer site("11");
+    core::IniFile(app::SiteAddresses::settingsFile()).WriteString("Default", "Site", site.base());
+    BrowserRecorder browser;
+    ScriptedMessages messages;
+    messages.answer(core::Answer::Yes);
+    app::TFormMain form;
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(form.endingForUpdate(), 10000);
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(site.base() + "update/")});
+    // A page waiting to be saved is not asked about: the program ends as it is.
+    form.pages().NewImagePage();
+    form.pages().ActivePageImage()->AskToSave = 1;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(messages.asked.size(), 1) << "only the update question was asked";
+}
+
+#include "update_check_test.moc"

@@ -147,6 +147,13 @@ TEST_F(Commands, OptionsAreIndependentSwitches) {
     minimize.trigger();
     EXPECT_FALSE(grabber.Minimize);
     EXPECT_TRUE(grabber.Auto);
+    // Run without the menu (as a key binding would), each command still inverts its option and mark.
+    commands.OptionsMinimize1Execute();
+    EXPECT_TRUE(grabber.Minimize);
+    EXPECT_TRUE(minimize.isChecked());
+    commands.OptionsAutomatic1Execute();
+    EXPECT_FALSE(grabber.Auto);
+    EXPECT_FALSE(automatic.isChecked());
 }
 
 struct EdgeCase {

@@ -85,22 +85,6 @@ TEST_F(Pages, TabChangeBlanksPointerPanelsAndKeepsZoom) {
     EXPECT_EQ(ws.ActivePageImage()->size(), QSize(10, 20)) << "switching pages does not zoom";
 }
 
-TEST_F(Pages, ZoomResizesOnlyTheActivePage) {
-    ws.NewImagePage();
-    ws.FillImagePage(solid(100, 50), 0);
-    workspace::ImageView* first = ws.ActivePageImage();
-    track->setValue(200);
-    EXPECT_EQ(first->size(), QSize(200, 100));
-    EXPECT_EQ(pct->text(), "200%");
-    EXPECT_EQ(track->toolTip(), "200%");
-    ws.NewImagePage();
-    ws.FillImagePage(solid(10, 10), 0);
-    EXPECT_EQ(first->size(), QSize(200, 100));
-    ws.PctBtnClick();
-    EXPECT_EQ(ws.ActivePageImage()->size(), QSize(10, 10));
-    EXPECT_EQ(first->size(), QSize(200, 100));
-}
-
 TEST_F(Pages, PercentButtonWithoutPagesSaysSo) {
     ScriptedMessages messages;
     messages.answer(core::Answer::Ok);

@@ -36,10 +36,12 @@ struct Commands : ::testing::Test {
     }
     // Replaces the workspace handlers with recorders that also note the main tab shown at the time.
     void recordHandlers() {
-        for (const char* name : {"FileOpen1Execute", "Tbtn05Click", "Tbtn06Click", "EditCrop1Execute"})
-            form->commands.insert(QString::fromLatin1(name), [this, name] {
+        using app::Command;
+        for (Command c : {Command::FileOpen1Execute, Command::Tbtn05Click, Command::Tbtn06Click,
+                          Command::EditCrop1Execute})
+            form->commands.rebind(c, [this, c] {
                 ran << QStringLiteral("%1@%2")
-                           .arg(QString::fromLatin1(name))
+                           .arg(app::commandName(c))
                            .arg(form->PageControlM->currentIndex());
             });
     }

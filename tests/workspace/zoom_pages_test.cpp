@@ -54,6 +54,7 @@ TEST_P(ZoomPages, ResizeOnlyTheActivePageWhenTheTrackBarMoves) {
         case Step::ExpectTrack:
             EXPECT_EQ(track->value(), s.a) << "step " << stepNo;
             EXPECT_EQ(pct->text(), QStringLiteral("%1%").arg(s.a)) << "step " << stepNo;
+            EXPECT_EQ(track->toolTip(), QStringLiteral("%1%").arg(s.a)) << "step " << stepNo;
             break;
         }
     }
@@ -66,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {{S::Capture, 1024, 768}, {S::Track, 500}, {S::ExpectSize, 0, 5120, 3840}}},
                       Scenario{"OnePercentNeverBelowOnePixel",
                                {{S::Capture, 50, 50}, {S::Track, 1}, {S::ExpectSize, 0, 1, 1}}},
+                      Scenario{"NewPageLeavesTheZoomedPageAlone",
+                               {{S::Capture, 100, 50},
+                                {S::Track, 200},
+                                {S::ExpectSize, 0, 200, 100},
+                                {S::ExpectTrack, 200},
+                                {S::Capture, 10, 10},
+                                {S::ExpectSize, 0, 200, 100},
+                                {S::Percent},
+                                {S::ExpectSize, 1, 10, 10},
+                                {S::ExpectSize, 0, 200, 100}}},
                       Scenario{"OtherPageKeepsItsSizeUntilPercentButton",
                                {{S::Capture, 100, 80},
                                 {S::Capture, 60, 40},
