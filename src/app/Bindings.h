@@ -10,5 +10,6 @@ class TFormMain;
 void bindWorkspaceCommands(TFormMain& form); // zoom, full-screen view, selection, crop, clipboard, open
 void bindOverlayCommands(TFormMain& form);   // area and window overlays, hotkey capture from outside
 void bindOutputCommands(TFormMain& form);    // saving, closing pages, batch save
+void bindPrintCommands(TFormMain& form);     // printing, usage texts, program launchers
 
 } // namespace app
