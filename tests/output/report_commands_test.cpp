@@ -1,5 +1,6 @@
 #include "OutputFixture.h"
 #include "ReportTestSupport.h"
+#include "output/TQrProgressF.h"
 #include "output/report/DesignCanvas.h"
 #include "output/report/ReportCommands.h"
 #include "output/report/TReportDesigner.h"
@@ -8,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -236,4 +238,18 @@ TEST(ShippedTemplates, ReadWithoutFaultAndInTheWrittenForm) {
         EXPECT_TRUE(r.ok()) << name.toStdString() << r.error.toStdString();
         EXPECT_EQ(serializeTemplate(r.report), bytes) << name.toStdString();
     }
+}
+
+TEST(ProgressWindow, ShowsAtZeroOfAHundredUntilTheCallerSetsItsRange) {
+    output::TQrProgressF progress;
+    EXPECT_EQ(progress.size(), QSize(379, 35));
+    EXPECT_EQ(progress.Ps1->maximum(), 100);
+    progress.Ps1->setValue(40);
+    progress.show(); // not modal: callers go on while it shows
+    EXPECT_FALSE(progress.isModal());
+    EXPECT_EQ(progress.Ps1->value(), 0);
+    progress.Ps1->setMaximum(3);
+    progress.Ps1->setValue(2);
+    EXPECT_EQ(progress.Ps1->text(), QStringLiteral("66%"));
+    progress.hide();
 }
