@@ -192,7 +192,8 @@ QString commandName(Command command) {
                                                      "FileSaveAs1Execute",
                                                      "FileClose1Execute",
                                                      "FileCloseAll1Execute",
-                                                     "ExButton10_Click"};
+                                                     "ExButton10_Click",
+                                                     "EditMarks1Execute"};
     const int i = static_cast<int>(command);
     return i >= 0 && i < kCommandCount ? QString::fromLatin1(names[i]) : QString();
 }

@@ -54,6 +54,8 @@ enum class Command : int {
     FileClose1Execute,
     FileCloseAll1Execute,
     ExButton10_Click,
+    // Edit mode of the active image page (Ctrl+E, the page's pop-up menu).
+    EditMarks1Execute,
     Count
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Count);

@@ -1,8 +1,11 @@
 #include "app/Bindings.h"
+#include "app/SiteAddresses.h"
 #include "app/TFormMain.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkEditor.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace app {
 
@@ -28,6 +31,27 @@ void bindWorkspaceCommands(TFormMain& form) {
     QObject::connect(fileOpen, &QAction::triggered, &form,
                      [&form] { form.runCommand(Command::FileOpen1Execute); });
     form.addAction(fileOpen);
+
+    // Edit mode of the active page: Ctrl+E and the page's pop-up menu turn it on and off.
+    auto* editor = new workspace::annotate::MarkEditor(pages, SiteAddresses::settingsFile(), &form);
+    editor->setObjectName(QStringLiteral("MarkEditor"));
+    form.commands.bind(Command::EditMarks1Execute, [editor] { editor->toggle(); });
+    auto* editMarks = new QAction(QStringLiteral("편집하기"), &form);
+    editMarks->setObjectName(QStringLiteral("EditMarks1"));
+    editMarks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editMarks->setShortcutContext(Qt::WindowShortcut);
+    editMarks->setShortcutVisibleInContextMenu(true);
+    editMarks->setCheckable(true);
+    QObject::connect(editMarks, &QAction::triggered, &form, [&form, editMarks, editor] {
+        form.runCommand(Command::EditMarks1Execute);
+        editMarks->setChecked(editor->isActive());
+    });
+    QObject::connect(editor, &workspace::annotate::MarkEditor::activeChanged, editMarks,
+                     &QAction::setChecked);
+    form.addAction(editMarks);
+    QMenu* popup = pages.PopupMenu1();
+    popup->addSeparator();
+    popup->addAction(editMarks);
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkDocument.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -66,6 +67,8 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
             return SaveOutcome::Failed;
         } else {
             outcome = SaveOutcome::Saved;
+            // What was saved is the page from now on: its marks stop being editable objects.
+            workspace::annotate::settleMarks(page->image());
         }
         if (!page) return outcome;
         const QFileInfo info(path);
@@ -146,6 +149,7 @@ WriteResult SaveCommands::SaveNumberedJpeg(const QString& prefix, QString* error
     const WriteResult outcome = writeBatchJpeg(page->image()->picture(), path, error);
     if (outcome == WriteResult::Failed) return outcome;
     if (outcome == WriteResult::InvalidPicture) showInvalidPicture(path);
+    else workspace::annotate::settleMarks(page->image());
     QTabWidget* tabs = pages_.pageControl();
     tabs->setTabText(tabs->indexOf(page), QFileInfo(path).fileName());
     page->image()->AskToSave = 1;

@@ -20,6 +20,19 @@ void ImageView::setPicture(Picture picture) {
     update();
 }
 
+void ImageView::picturePixelsChanged(const QRect& pictureArea) {
+    update(controlRect(pictureArea));
+}
+
+QRect ImageView::controlRect(const QRect& pictureArea) const {
+    if (picture_.isEmpty() || pictureArea.isEmpty()) return pictureArea;
+    const int w = width(), h = height(), pw = picture_.width(), ph = picture_.height();
+    return QRect(
+        QPoint(controlCoordinate(pictureArea.left(), w, pw), controlCoordinate(pictureArea.top(), h, ph)),
+        QPoint(controlCoordinate(pictureArea.right() + 1, w, pw) - 1,
+               controlCoordinate(pictureArea.bottom() + 1, h, ph) - 1));
+}
+
 void ImageView::setBand(QPoint corner1, QPoint corner2) {
     const QRect band(QPoint(qMin(corner1.x(), corner2.x()), qMin(corner1.y(), corner2.y())),
                      QPoint(qMax(corner1.x(), corner2.x()), qMax(corner1.y(), corner2.y())));

@@ -18,6 +18,12 @@ public:
 
     const Picture& picture() const { return picture_; }
     void setPicture(Picture picture);
+    // Drawing on the picture in place (marks): change the pixels, then name the changed picture area so
+    // only that part is repainted.
+    QImage& editablePixels() { return picture_.editablePixels(); }
+    void picturePixelsChanged(const QRect& pictureArea);
+    // The control area that shows `pictureArea` at the current zoom.
+    QRect controlRect(const QRect& pictureArea) const;
 
     // 1: closing the page asks whether to save it first; 0: it closes without a question.
     int AskToSave = 0;

@@ -22,6 +22,12 @@ public:
     const QImage& image() const { return image_; }
     bool isJpeg() const { return !jpeg_.isEmpty(); }
     const QByteArray& jpegData() const { return jpeg_; }
+    // The pixels for drawing on in place. A picture drawn on is a bitmap from then on: its JPEG data
+    // no longer describes it.
+    QImage& editablePixels() {
+        jpeg_.clear();
+        return image_;
+    }
 
 private:
     QImage image_;

@@ -1,0 +1,183 @@
+#include "workspace/annotate/MarkEditor.h"
+
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+#include "workspace/ScreenCursor.h"
+#include "workspace/StatusPanels.h"
+#include "workspace/annotate/MarkDocument.h"
+#include "workspace/annotate/MarkToolStrip.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace workspace::annotate {
+
+MarkEditor::MarkEditor(ImageWorkspace& pages, QString settingsFile, QObject* parent)
+    : QObject(parent)
+    , pages_(pages)
+    , settingsFile_(std::move(settingsFile))
+    , style_(MarkStyle::read(settingsFile_)) {
+    // Another page shown, or a new one made: the edited page goes back to its ordinary behaviour.
+    connect(pages_.pageControl(), &QTabWidget::currentChanged, this, [this] {
+        if (isActive() && pages_.activePage() != page_) leave();
+    });
+}
+
+MarkEditor::~MarkEditor() {
+    leave();
+}
+
+ImagePage* MarkEditor::page() const {
+    return page_;
+}
+
+MarkCanvas* MarkEditor::canvas() const {
+    return canvas_;
+}
+
+MarkToolStrip* MarkEditor::strip() const {
+    return strip_;
+}
+
+MarkDocument* MarkEditor::document() const {
+    return page_ ? MarkDocument::existing(page_->image()) : nullptr;
+}
+
+bool MarkEditor::enter() {
+    ImagePage* page = pages_.activePage();
+    if (isActive()) {
+        if (page == page_) return true;
+        leave();
+    }
+    if (!page || page->image()->picture().isEmpty()) return false;
+    ImageView* view = page->image();
+    // A selection drag under way ends here; the band itself stays as it is.
+    if (pages_.Selecting) resetScreenCursor();
+    pages_.Selecting = false;
+    page_ = page;
+    active_ = true;
+    // A page closed while edited takes the mode with it.
+    connect(page, &QObject::destroyed, this, &MarkEditor::leave);
+    MarkDocument* doc = MarkDocument::of(view);
+    canvas_ = new MarkCanvas(view, doc);
+    canvas_->setStyle(style_, false);
+    canvas_->setTool(tool_);
+    strip_ = new MarkToolStrip(page);
+    strip_->setStyle(style_);
+    strip_->setTool(tool_);
+    connect(strip_, &MarkToolStrip::toolChosen, this, &MarkEditor::setTool);
+    connect(strip_, &MarkToolStrip::styleChosen, this, &MarkEditor::setStyle);
+    connect(strip_, &MarkToolStrip::undoClicked, this, &MarkEditor::undo);
+    connect(strip_, &MarkToolStrip::redoClicked, this, &MarkEditor::redo);
+    connect(strip_, &MarkToolStrip::deleteClicked, this, &MarkEditor::deleteSelected);
+    connect(strip_, &MarkToolStrip::applyClicked, this, &MarkEditor::applyAndLeave);
+    connect(strip_, &MarkToolStrip::doneClicked, this, &MarkEditor::leave);
+    connect(doc, &MarkDocument::changed, this, &MarkEditor::refreshStrip);
+    connect(canvas_, &MarkCanvas::selectionChanged, this, &MarkEditor::refreshStrip);
+    connect(canvas_, &MarkCanvas::pointerMoved, this, [this](QPoint at) {
+        pages_.status()->setPanelText(2, QStringLiteral("(%1 , %2)").arg(at.x()).arg(at.y()));
+    });
+    connect(canvas_, &MarkCanvas::contextMenuWanted, this, [this](QPoint at) {
+        if (QMenu* menu = pages_.PopupMenu1()) menu->popup(at);
+    });
+
+    // The edit keys belong to the page, so they never take keys from the rest of the window.
+    auto key = [this, page](const QList<QKeySequence>& keys, auto work) {
+        auto* a = new QAction(page);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, work);
+        page->addAction(a);
+        keys_.append(a);
+    };
+    key({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
+    key({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { redo(); });
+    key({QKeySequence(Qt::Key_Delete)}, [this] { deleteSelected(); });
+    key({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
+
+    refreshStrip();
+    canvas_->setFocus(Qt::OtherFocusReason);
+    emit activeChanged(true);
+    return true;
+}
+
+void MarkEditor::leave() {
+    if (!active_) return;
+    active_ = false;
+    if (page_) disconnect(page_, &QObject::destroyed, this, nullptr);
+    if (canvas_) canvas_->finishText();
+    for (const QPointer<QAction>& a : std::as_const(keys_))
+        delete a.data();
+    keys_.clear();
+    // Either may be the sender of the click that leaves.
+    for (QWidget* w : {static_cast<QWidget*>(canvas_.data()), static_cast<QWidget*>(strip_.data())}) {
+        if (!w) continue;
+        w->hide();
+        w->deleteLater();
+    }
+    if (canvas_) canvas_->removeFromView();
+    canvas_.clear();
+    strip_.clear();
+    page_.clear();
+    emit activeChanged(false);
+}
+
+void MarkEditor::applyAndLeave() {
+    if (canvas_) canvas_->finishText();
+    if (MarkDocument* doc = document()) doc->settle();
+    leave();
+}
+
+void MarkEditor::toggle() {
+    if (isActive() && pages_.activePage() == page_)
+        leave();
+    else
+        enter();
+}
+
+void MarkEditor::escape() {
+    if (canvas_ && canvas_->textEditor())
+        canvas_->finishText();
+    else
+        leave();
+}
+
+void MarkEditor::setTool(Tool tool) {
+    tool_ = tool;
+    if (canvas_) canvas_->setTool(tool);
+    if (strip_) strip_->setTool(tool);
+}
+
+void MarkEditor::setStyle(const MarkStyle& style) {
+    if (style == style_) return;
+    style_ = style;
+    style_.write(settingsFile_);
+    if (strip_) strip_->setStyle(style_);
+    if (canvas_) canvas_->setStyle(style_, true);
+}
+
+void MarkEditor::undo() {
+    if (canvas_) canvas_->finishText();
+    if (MarkDocument* doc = document()) doc->undo();
+}
+
+void MarkEditor::redo() {
+    if (canvas_) canvas_->finishText();
+    if (MarkDocument* doc = document()) doc->redo();
+}
+
+void MarkEditor::deleteSelected() {
+    if (canvas_) canvas_->deleteSelected();
+}
+
+void MarkEditor::refreshStrip() {
+    if (!strip_) return;
+    const MarkDocument* doc = document();
+    strip_->setHistory(doc && doc->canUndo(), doc && doc->canRedo(), canvas_ && canvas_->selectedMark());
+}
+
+} // namespace workspace::annotate

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "workspace/annotate/MarkCanvas.h"
+#include "workspace/annotate/MarkStyle.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+
+namespace workspace {
+class ImagePage;
+class ImageWorkspace;
+} // namespace workspace
+
+namespace workspace::annotate {
+
+class MarkDocument;
+class MarkToolStrip;
+
+// The edit mode of the active image page. While it is on, the pointer draws marks on the page instead
+// of dragging the selection band, and the tool strip floats over the page; leaving it gives the page
+// its ordinary behaviour back. Marks stay editable until the page is saved or they are applied.
+class MarkEditor : public QObject {
+    Q_OBJECT
+public:
+    // `settingsFile`: the INI file that remembers the last style chosen.
+    MarkEditor(ImageWorkspace& pages, QString settingsFile, QObject* parent = nullptr);
+    ~MarkEditor() override;
+
+    bool isActive() const { return active_ && !page_.isNull(); }
+    // Edit mode on the active page; false when there is no page or its picture is empty.
+    bool enter();
+    // Leaves edit mode, keeping the marks editable ("완료", Esc).
+    void leave();
+    // Makes the marks part of the picture and leaves edit mode ("적용").
+    void applyAndLeave();
+    // On when off, off when on (Ctrl+E, the pop-up menu item).
+    void toggle();
+
+    ImagePage* page() const;
+    MarkCanvas* canvas() const;
+    MarkToolStrip* strip() const;
+    MarkDocument* document() const;
+    const MarkStyle& style() const { return style_; }
+
+    void setTool(Tool tool);
+    void setStyle(const MarkStyle& style);
+    void undo();
+    void redo();
+    void deleteSelected();
+
+signals:
+    void activeChanged(bool active);
+
+private:
+    void refreshStrip();
+    void escape();
+
+    ImageWorkspace& pages_;
+    QString settingsFile_;
+    MarkStyle style_;
+    Tool tool_ = Tool::Pen;
+    QPointer<ImagePage> page_;
+    QPointer<MarkCanvas> canvas_;
+    QPointer<MarkToolStrip> strip_;
+    QList<QPointer<QAction>> keys_;
+    bool active_ = false;
+};
+
+} // namespace workspace::annotate

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace workspace::annotate {
+
+// The choices a new mark takes: the last ones the user made, kept in the program's settings file.
+struct MarkStyle {
+    QColor colour = QColor(0xe0, 0x20, 0x20);
+    int width = 4;       // 1..60
+    int opacity = 100;   // 10..100 percent
+    int fontSize = 24;   // 8..200
+    bool filled = false; // rectangles and ellipses
+
+    bool operator==(const MarkStyle&) const = default;
+
+    // Reads section "Annotate" of `iniPath`; odd or missing values fall back to the defaults above.
+    static MarkStyle read(const QString& iniPath);
+    // Returns false when the file could not be written.
+    bool write(const QString& iniPath) const;
+};
+
+} // namespace workspace::annotate

@@ -1,0 +1,157 @@
+// Edit mode as the user reaches it in the main window: Ctrl+E, the page's pop-up menu, drawing with
+// the mouse, Esc, and the close prompt for a page with unsaved marks.
+#include "PatternImage.h"
+#include "ScriptedPorts.h"
+#include "TempAppDir.h"
+#include "app/TFormMain.h"
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
+#include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkCanvas.h"
+#include "workspace/annotate/MarkDocument.h"
+#include "workspace/annotate/MarkEditor.h"
+#include "workspace/annotate/MarkToolStrip.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace workspace::annotate;
+
+namespace {
+
+struct EditMode : ::testing::Test {
+    TempAppDir appDir;
+    std::unique_ptr<app::TFormMain> form = std::make_unique<app::TFormMain>();
+
+    void SetUp() override {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->PageControlM->setCurrentIndex(1);
+        form->pages().NewImagePage();
+        QImage white(300, 200, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        form->pages().FillImagePage(white, 0);
+        QApplication::processEvents();
+    }
+    MarkEditor* editor() { return form->findChild<MarkEditor*>(QStringLiteral("MarkEditor")); }
+    workspace::ImageView* image() { return form->pages().ActivePageImage(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(form->windowHandle(), k, mods);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(EditMode, CtrlEAndThePopupItemToggleEditModeAndTheMouseDraws) {
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isActive());
+    MarkToolStrip* strip = form->pages().activePage()->findChild<MarkToolStrip*>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_NE(strip->findChild<QAbstractButton*>(QStringLiteral("markApply")), nullptr);
+
+    // The rectangle tool, then a drag with the real mouse over the page.
+    strip->toolButton(Tool::Rectangle)->click();
+    MarkCanvas* canvas = image()->findChild<MarkCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseMove(canvas, {80, 70});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {80, 70});
+    ASSERT_EQ(MarkDocument::existing(image())->marks().size(), 1);
+    EXPECT_NE(image()->picture().image().pixel(20, 45), qRgb(255, 255, 255));
+    // No selection band was dragged meanwhile.
+    EXPECT_FALSE(form->pages().BandShown);
+
+    key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(editor()->isActive());
+    EXPECT_EQ(image()->findChild<MarkCanvas*>(), nullptr);
+
+    // The pop-up menu offers the same, with its key.
+    QAction* item = nullptr;
+    for (QAction* a : form->pages().PopupMenu1()->actions())
+        if (a->text() == QStringLiteral("편집하기")) item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    item->trigger();
+    EXPECT_TRUE(editor()->isActive());
+    EXPECT_TRUE(item->isChecked());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(editor()->isActive());
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(EditMode, ClosingAPageWithUnsavedMarksAsks) {
+    ScriptedMessages messages;
+    image()->AskToSave = 0; // as if it had been opened from a file
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isActive());
+    editor()->setTool(Tool::Step);
+    MarkCanvas* canvas = image()->findChild<MarkCanvas*>();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, {100, 100});
+    key(Qt::Key_Escape);
+
+    messages.answer(core::Answer::No);
+    key(Qt::Key_F3, Qt::AltModifier);
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_TRUE(messages.texts().first().endsWith(QStringLiteral(" 을(를) 저장하시겠습니까?")));
+    EXPECT_EQ(form->pages().pageCount(), 0);
+}
+
+// The same path with real keys and pointer through the X server: Ctrl+E, a tool button, a drag on the
+// page, typed text, Esc.
+TEST_F(EditMode, RealKeysAndPointerThroughTheXServer) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    auto xdotool = [](const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+        QTest::qWait(150);
+    };
+    auto moveTo = [&](QWidget* w, QPoint at) {
+        const QPoint global = w->mapToGlobal(at);
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
+    };
+    xdotool({"key", "ctrl+e"});
+    ASSERT_TRUE(editor()->isActive());
+    MarkToolStrip* strip = form->pages().activePage()->findChild<MarkToolStrip*>();
+    QAbstractButton* ellipse = strip->toolButton(Tool::Ellipse);
+    moveTo(ellipse, ellipse->rect().center());
+    xdotool({"click", "1"});
+    EXPECT_TRUE(ellipse->isChecked());
+
+    MarkCanvas* canvas = image()->findChild<MarkCanvas*>();
+    moveTo(canvas, {30, 30});
+    xdotool({"mousedown", "1"});
+    moveTo(canvas, {60, 60});
+    moveTo(canvas, {90, 80});
+    xdotool({"mouseup", "1"});
+    MarkDocument* doc = MarkDocument::existing(image());
+    ASSERT_EQ(doc->marks().size(), 1);
+    EXPECT_EQ(doc->marks()[0].kind, MarkKind::Ellipse);
+    EXPECT_EQ(doc->marks()[0].box(), QRectF(30, 30, 60, 50));
+
+    // Text typed on the keyboard lands in a text mark; Esc ends the typing, a second Esc edit mode.
+    editor()->setTool(Tool::Text);
+    moveTo(canvas, {40, 120});
+    xdotool({"click", "1"});
+    ASSERT_NE(canvas->textEditor(), nullptr);
+    xdotool({"type", "--delay", "30", "note 1"});
+    xdotool({"key", "Escape"});
+    ASSERT_EQ(doc->marks().size(), 2);
+    EXPECT_EQ(doc->marks()[1].text, QStringLiteral("note 1"));
+    EXPECT_TRUE(editor()->isActive());
+    xdotool({"key", "Escape"});
+    EXPECT_FALSE(editor()->isActive());
+    xdotool({"key", "ctrl+z"}); // not in edit mode: the marks stay
+    EXPECT_EQ(doc->marks().size(), 2);
+}
+
+} // namespace
