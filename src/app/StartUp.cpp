@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/AppIcon.h"
 #include "app/TFormMain.h"
 #include "app/TSplashForm.h"
 #include "controls/TMyHintWindow.h"
@@ -29,6 +30,9 @@ void installKoreanQtTexts(QApplication& application) {
 std::unique_ptr<TFormMain> startUp(QApplication& application, int splashMilliseconds) {
     core::installKoreanFontSubstitutes();
     installKoreanQtTexts(application);
+    // Every window of the program, the splash first, carries the program's icon.
+    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrane.Pixora"));
     TSplashForm splash(splashMilliseconds);
     splash.show();
     splash.repaint();

@@ -1,5 +1,6 @@
 #include "app/TAboutBox.h"
 
+#include "app/AppIcon.h"
 #include "app/SiteAddresses.h"
 #include "controls/TGradPan.h"
 #include "platform/Shell.h"
@@ -12,15 +13,7 @@ namespace app {
 
 namespace {
 QPixmap aboutPicture() {
-    QPixmap pm(64, 64);
-    pm.fill(QColor(229, 241, 255));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 60, 130), 4));
-    p.drawRect(10, 14, 44, 34);
-    p.setBrush(QColor(120, 190, 255));
-    p.drawEllipse(24, 23, 16, 16);
-    return pm;
+    return appIconPixmap(64);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/Bindings.h"
 #include "app/CommandTable.h"
 #include "app/GuideTab.h"
+#include "app/MenuPictures.h"
 #include "app/Shutdown.h"
 #include "app/TAboutBox.h"
 #include "capture/CaptureCommands.h"
@@ -16,7 +17,6 @@
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "workspace/ImageWorkspace.h"
-#include "workspace/PageIcons.h"
 #include "workspace/StatusPanels.h"
 
 #include <QAction>
@@ -50,32 +50,6 @@ const QString kFlatMenuStyle = QStringLiteral(
     "QMenu::item:disabled { color: gray; }"
     "QMenu::icon { padding-left: 4px; width: 16px; }"
     "QMenu::separator { height: 1px; background: rgb(200,210,230); margin: 2px 4px 2px 28px; }");
-
-// The small picture of a menu item: the tab icon of the page the command makes.
-int menuGlyph(Command command) {
-    switch (command) {
-    case Command::Sp01:
-        return 5;
-    case Command::Sp11:
-        return 0;
-    case Command::Sp12:
-        return 2;
-    case Command::Sp13:
-        return 1;
-    case Command::Sp14:
-        return 3;
-    case Command::Sp15:
-        return 12;
-    case Command::Sp16:
-        return 13;
-    case Command::Sp17:
-        return 14;
-    case Command::Sp18:
-        return 15;
-    default:
-        return -1;
-    }
-}
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent)
@@ -381,7 +355,7 @@ void TFormMain::buildMenus() {
             if (!action) continue;
             const QString name = commandName(command);
             action->setObjectName(name);
-            if (const int glyph = menuGlyph(command); glyph >= 0) action->setIcon(workspace::pageIcon(glyph));
+            action->setIcon(menuPicture(command));
             action->setShortcutContext(Qt::WindowShortcut);
             if (action == FileSaveAs1)
                 connect(FileSaveAs1, &QAction::triggered, this, [this] {

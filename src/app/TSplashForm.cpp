@@ -1,5 +1,7 @@
 #include "app/TSplashForm.h"
 
+#include "app/AppIcon.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -47,19 +49,10 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(40, 70, 140), 1));
     p.drawRect(inner);
 
-    // A stylised viewfinder: the program's mark.
-    p.setRenderHint(QPainter::Antialiasing);
+    // The program's mark.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(80, 60, 200, 200), appIconPixmap(256));
     p.setPen(QPen(QColor(30, 60, 130), 6));
-    const QRect mark(70, 80, 220, 160);
-    const int c = 40;
-    p.drawLine(mark.topLeft(), mark.topLeft() + QPoint(c, 0));
-    p.drawLine(mark.topLeft(), mark.topLeft() + QPoint(0, c));
-    p.drawLine(mark.topRight(), mark.topRight() - QPoint(c, 0));
-    p.drawLine(mark.topRight(), mark.topRight() + QPoint(0, c));
-    p.drawLine(mark.bottomLeft(), mark.bottomLeft() + QPoint(c, 0));
-    p.drawLine(mark.bottomLeft(), mark.bottomLeft() - QPoint(0, c));
-    p.drawLine(mark.bottomRight(), mark.bottomRight() - QPoint(c, 0));
-    p.drawLine(mark.bottomRight(), mark.bottomRight() - QPoint(0, c));
     QFont title(QStringLiteral("맑은 고딕"));
     title.setPixelSize(64);
     title.setBold(true);

@@ -16,4 +16,9 @@ constexpr int kJpegMaxSide = 65500;
 // longer than kJpegMaxSide).
 QByteArray encodeJpeg(const QImage& image, int quality = kJpegQuality);
 
+// The same picture on `threads` threads (0: every core): bands of whole MCU rows are encoded at once
+// and joined as restart intervals. Decodes to the same pixels as encodeJpeg; the file differs only
+// in its restart markers.
+QByteArray encodeJpegParallel(const QImage& image, int quality = kJpegQuality, int threads = 0);
+
 } // namespace output

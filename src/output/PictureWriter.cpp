@@ -1,10 +1,11 @@
 #include "output/PictureWriter.h"
 
+#include "core/SafeFileWriter.h"
 #include "output/JpegEncoder.h"
+#include "output/PngEncoder.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace output {
 
@@ -14,38 +15,46 @@ QString fileExtension(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-PictureFormat formatForName(const workspace::Picture& picture, const QString& path) {
-    if (picture.isJpeg()) return PictureFormat::Jpeg;
-    QString ext = fileExtension(path);
-    if (ext.isEmpty()) ext = QStringLiteral(".jpg");
-    return ext == QLatin1String(".jpg") ? PictureFormat::Jpeg : PictureFormat::Bmp;
+std::optional<PictureFormat> formatForExtension(const QString& path) {
+    const QString ext = fileExtension(path).toLower();
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) return PictureFormat::Jpeg;
+    if (ext == QLatin1String(".bmp")) return PictureFormat::Bmp;
+    if (ext == QLatin1String(".png")) return PictureFormat::Png;
+    return std::nullopt;
 }
 
-QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format) {
-    if (picture.isJpeg()) return picture.jpegData();
-    if (picture.isEmpty()) return {};
-    if (format == PictureFormat::Jpeg) return encodeJpeg(picture.image());
+QByteArray encodeImage(const QImage& image, PictureFormat format, int quality) {
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return encodeJpegParallel(image, quality);
+    case PictureFormat::Png:
+        return encodePng(image);
+    case PictureFormat::Bmp:
+        break;
+    }
+    if (image.isNull()) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.image().save(&buffer, "BMP")) return {};
+    if (!image.save(&buffer, "BMP")) return {};
     return bytes;
 }
 
+PictureFormat formatForName(const workspace::Picture& picture, const QString& path) {
+    if (fileExtension(path).isEmpty()) return PictureFormat::Jpeg;
+    if (const std::optional<PictureFormat> named = formatForExtension(path)) return *named;
+    return picture.isJpeg() ? PictureFormat::Jpeg : PictureFormat::Bmp;
+}
+
+QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format) {
+    if (picture.isJpeg() && format == PictureFormat::Jpeg) return picture.jpegData();
+    if (picture.isEmpty()) return {};
+    if (format == PictureFormat::Jpeg) return encodeJpeg(picture.image());
+    return encodeImage(picture.image(), format, kJpegQuality);
+}
+
 QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    const auto failure = [&file] {
-        const QString why = file.errorString();
-        return why.isEmpty() ? QStringLiteral("cannot write the file") : why;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failure();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = failure();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit()) return failure();
-    return {};
+    return core::SafeFileWriter::write(path, bytes).error;
 }
 
 WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& path, QString* error) {

@@ -21,7 +21,8 @@ namespace output {
 const QString SaveCommands::kNothingToSave = QStringLiteral("앗! 저장할 이미지가 없습니다..!");
 const QString SaveCommands::kErrorSaving = QStringLiteral("Error saving file,");
 const QString SaveCommands::kSaveFilter = QStringLiteral(
-    "All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
+    "All (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
+    "PNG Image File (*.png)");
 
 namespace {
 const QString kSaveQuestion = QStringLiteral(" 을(를) 저장하시겠습니까?");
@@ -55,11 +56,11 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
         const QString& path = *chosen;
         const workspace::Picture& picture = page->image()->picture();
         const PictureFormat format = formatForName(picture, path);
-        // Written in its own format (JPEG data, or BMP for a bitmap), a picture the encoder refuses
-        // gets the warning and the save goes on; a bitmap that cannot become a JPEG is a failure.
-        const bool ownFormat = picture.isJpeg() || format == PictureFormat::Bmp;
+        // A picture the BMP or PNG encoder refuses (or a JPEG picture without data) gets the warning
+        // and the save goes on; a bitmap that cannot become a JPEG is a failure.
+        const bool warnIfRefused = format != PictureFormat::Jpeg || picture.isJpeg();
         const QByteArray bytes = encodePicture(picture, format);
-        if (bytes.isEmpty() && ownFormat) {
+        if (bytes.isEmpty() && warnIfRefused) {
             showInvalidPicture(path);
             outcome = SaveOutcome::InvalidPicture;
         } else if (bytes.isEmpty() || !writeFileAtomically(path, bytes).isEmpty()) {

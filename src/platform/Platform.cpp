@@ -5,6 +5,7 @@
 #include "platform/X11GlobalHotkeys.h"
 #include "platform/X11PointerPicker.h"
 #include "platform/X11ScreenGrabber.h"
+#include "platform/X11Support.h"
 #include "platform/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,8 @@ namespace platform {
 namespace {
 
 bool onX11() {
-    return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!qGuiApp) return x11::hasOwnConnection();
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 struct Implementations {
@@ -51,9 +53,13 @@ ScreenGrabber& screenGrabber() {
     Implementations& impl = implementations();
     if (!impl.grabber) {
         registerDrop();
-        if (onX11())
-            impl.grabber = std::make_unique<X11ScreenGrabber>();
-        else
+        if (onX11()) {
+            auto grabber = std::make_unique<X11ScreenGrabber>();
+            // A process of its own grabs once: a fresh shared segment costs more in page faults
+            // than GetImage's copy.
+            if (!qGuiApp) grabber->setUseSharedMemory(false);
+            impl.grabber = std::move(grabber);
+        } else
             impl.grabber = std::make_unique<NullScreenGrabber>();
     }
     return *impl.grabber;
@@ -69,6 +75,10 @@ WindowSystem& windowSystem() {
             impl.windows = std::make_unique<NullWindowSystem>();
     }
     return *impl.windows;
+}
+
+bool connectWithoutGuiApplication() {
+    return !qGuiApp && x11::openOwnConnection();
 }
 
 std::unique_ptr<PointerPicker> createPointerPicker() {

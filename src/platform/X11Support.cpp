@@ -10,20 +10,67 @@
 
 namespace platform::x11 {
 
-xcb_connection_t* connection() {
-    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->connection() : nullptr;
+namespace {
+
+// A connection of our own for programs that run without a Qt GUI application.
+struct OwnConnection {
+    xcb_connection_t* connection = nullptr;
+    int screenNumber = 0;
+};
+
+OwnConnection& ownConnection() {
+    static OwnConnection own;
+    return own;
 }
 
-xcb_screen_t* screen() {
-    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!app || !app->connection()) return nullptr;
-    int number = app->display() ? DefaultScreen(app->display()) : 0;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(app->connection()));
+xcb_screen_t* screenOf(xcb_connection_t* c, int number) {
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (; it.rem; --number, xcb_screen_next(&it)) {
         if (number == 0) return it.data;
     }
     return nullptr;
+}
+
+} // namespace
+
+xcb_connection_t* connection() {
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (app) return app->connection();
+    return ownConnection().connection;
+}
+
+xcb_screen_t* screen() {
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!app) {
+        const OwnConnection& own = ownConnection();
+        return own.connection ? screenOf(own.connection, own.screenNumber) : nullptr;
+    }
+    if (!app->connection()) return nullptr;
+    return screenOf(app->connection(), app->display() ? DefaultScreen(app->display()) : 0);
+}
+
+bool openOwnConnection() {
+    OwnConnection& own = ownConnection();
+    if (own.connection) return true;
+    int number = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &number);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return false;
+    }
+    own.connection = c;
+    own.screenNumber = number;
+    return true;
+}
+
+void closeOwnConnection() {
+    OwnConnection& own = ownConnection();
+    if (own.connection) xcb_disconnect(own.connection);
+    own = {};
+}
+
+bool hasOwnConnection() {
+    return ownConnection().connection != nullptr;
 }
 
 xcb_window_t rootWindow() {

@@ -35,8 +35,15 @@ template <typename ReplyFn, typename Cookie> auto reply(ReplyFn replyFn, xcb_con
     return Reply<R>(r);
 }
 
-// Qt's own connection; nullptr when the application does not run on xcb.
+// Qt's own connection; without a Qt GUI application the connection opened by openOwnConnection();
+// nullptr when there is neither.
 xcb_connection_t* connection();
+
+// For programs without a Qt GUI application: opens a connection to $DISPLAY that connection() then
+// answers with. False when no X server can be reached.
+bool openOwnConnection();
+void closeOwnConnection();
+bool hasOwnConnection();
 
 // The X screen Qt runs on and its root window.
 xcb_screen_t* screen();

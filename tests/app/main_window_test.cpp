@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,24 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     EXPECT_TRUE(form->OptionsMinimize1->isChecked());
     EXPECT_FALSE(form->OptionsAutomatic1->isChecked());
     EXPECT_EQ(form->OptionsAutomatic1->text(), "최소화되지 않고  바로");
+}
+
+TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
+    QSet<qint64> pictures;
+    int items = 0;
+    for (QAction* m : form->menuBar()->actions()) {
+        if (m->text() == QLatin1String("즐겨찾기")) continue; // filled with the user's favourites
+        for (QAction* item : m->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            ++items;
+            const QImage picture = item->icon().pixmap(16, 16).toImage();
+            EXPECT_EQ(picture.size(), QSize(16, 16)) << item->text().toStdString();
+            pictures.insert(
+                qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
+        }
+    }
+    EXPECT_EQ(items, 25);
+    EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 
 TEST_F(MainWindow, EveryCommandIsBoundOnce) {

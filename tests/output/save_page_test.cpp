@@ -57,30 +57,55 @@ TEST(JpegEncoder, RefusesWhatJpegCannotHold) {
     EXPECT_TRUE(OutputFixture::isJpeg(output::encodeJpeg(mono)));
 }
 
-TEST_F(SavePage, ExtensionDecidesTheFormatOfACapturedPage) {
-    const QImage image = solid(QColor(10, 120, 230));
+TEST_F(SavePage, ContentFollowsTheExtensionWhateverItsCase) {
+    enum Kind { Jpeg, Bmp, Png };
     struct Case {
         const char* name;
-        bool jpeg;
-    } cases[] = {{"x.jpg", true},   {"x.bmp", false}, {"x.JPG", false},
-                 {"x.jpeg", false}, {"noext", true},  {"a.jpg.bmp", false}};
-    addCaptured(image);
-    for (const Case& c : cases) {
-        const QByteArray bytes = saveAs(QString::fromLatin1(c.name));
-        EXPECT_EQ(isJpeg(bytes), c.jpeg) << c.name;
-        EXPECT_EQ(isBmp(bytes), !c.jpeg) << c.name;
-        const QImage back = QImage::fromData(bytes);
-        ASSERT_EQ(back.size(), image.size()) << c.name;
-        EXPECT_LE(colourError(back, QColor(10, 120, 230)), c.jpeg ? 4 : 0) << c.name;
-        EXPECT_EQ(activeCaption(), QFileInfo(c.name).fileName());
+        Kind kind;
+    } cases[] = {{"x.jpg", Jpeg}, {"x.JPG", Jpeg}, {"x.jpeg", Jpeg}, {"x.Jpeg", Jpeg}, {"x.bmp", Bmp},
+                 {"x.BMP", Bmp},  {"x.png", Png},  {"x.PNG", Png},   {"noext", Jpeg},  {"a.jpg.bmp", Bmp}};
+    // A captured page (a bitmap) and a page opened from a JPEG file, each with pixels that show a
+    // wrong decoder or a second compression.
+    QImage pattern(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    const QByteArray original = jpegOf(pattern);
+    const QImage originalPixels = QImage::fromData(original).convertToFormat(QImage::Format_RGB32);
+    for (const bool opened : {false, true}) {
+        if (opened)
+            addFromJpeg(original);
+        else
+            addCaptured(pattern);
+        const QImage pixels = opened ? originalPixels : pattern;
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (opened ? " (opened JPEG)" : " (captured)");
+            const QByteArray bytes = saveAs(QString::fromLatin1(c.name));
+            EXPECT_EQ(isJpeg(bytes), c.kind == Jpeg) << what;
+            EXPECT_EQ(isBmp(bytes), c.kind == Bmp) << what;
+            EXPECT_EQ(bytes.startsWith("\x89PNG\r\n\x1a\n"), c.kind == Png) << what;
+            const QImage back = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+            if (c.kind == Jpeg && opened)
+                EXPECT_EQ(bytes, original) << what << ": the JPEG file's own bytes";
+            else if (c.kind == Jpeg)
+                EXPECT_EQ(back,
+                          QImage::fromData(output::encodeJpeg(pattern)).convertToFormat(QImage::Format_RGB32))
+                    << what;
+            else
+                EXPECT_EQ(back, pixels) << what << ": lossless";
+            EXPECT_EQ(activeCaption(), QFileInfo(c.name).fileName());
+        }
     }
 }
 
-TEST_F(SavePage, PageOpenedFromJpegKeepsItsOwnData) {
-    const QByteArray original = jpegOf(solid(Qt::green));
-    addFromJpeg(original);
-    for (const char* name : {"x.bmp", "x.jpg", "x.JPG", "x.jpeg"})
-        EXPECT_EQ(saveAs(QString::fromLatin1(name)), original) << name;
+TEST(PictureFormats, OtherExtensionsKeepThePicturesOwnFormat) {
+    const workspace::Picture bitmap = workspace::Picture::fromBitmap(QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_EQ(output::formatForName(bitmap, "a.gif"), output::PictureFormat::Bmp);
+    const workspace::Picture jpeg =
+        workspace::Picture::fromJpeg("\xff\xd8", QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_EQ(output::formatForName(jpeg, "a.gif"), output::PictureFormat::Jpeg);
+    EXPECT_EQ(output::formatForName(jpeg, "a.Png"), output::PictureFormat::Png);
+    EXPECT_EQ(output::formatForExtension("dir.png/file"), std::nullopt);
 }
 
 TEST_F(SavePage, DialogOffersTheStampInTheCaptureFolderThenTheLastFolder) {
@@ -98,8 +123,9 @@ TEST_F(SavePage, DialogOffersTheStampInTheCaptureFolderThenTheLastFolder) {
     EXPECT_EQ(first.directory, core::AppPaths::captureImageFolder());
     EXPECT_EQ(first.defaultSuffix, "jpg");
     EXPECT_TRUE(first.confirmOverwrite);
-    EXPECT_EQ(first.filter, "All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
-                            "Bitmaps (*.bmp)");
+    EXPECT_EQ(first.filter,
+              "All (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+              "Bitmaps (*.bmp);;PNG Image File (*.png)");
     EXPECT_EQ(files.asked[1].directory, appDir.file("other/"));
     EXPECT_EQ(commands.LastSaveFolder, appDir.file("other/"));
 }

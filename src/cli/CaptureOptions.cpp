@@ -1,0 +1,167 @@
+#include "cli/CaptureOptions.h"
+
+#include <QCoreApplication>
+
+namespace cli {
+
+namespace {
+
+const QString kKeepClipboard = QStringLiteral("--keep-clipboard");
+
+struct Reader {
+    const QStringList& args;
+    qsizetype at = 1;
+    CaptureOptions result;
+
+    void fail(const QString& why) {
+        if (result.action == CaptureOptions::Action::Error) return;
+        result.action = CaptureOptions::Action::Error;
+        result.error = why;
+    }
+
+    // The value of an option that takes one: "--name=value" or the next argument.
+    bool value(const QString& arg, const QString& name, QString* out) {
+        if (arg.startsWith(name + QLatin1Char('='))) {
+            *out = arg.mid(name.size() + 1);
+            return true;
+        }
+        if (at + 1 >= args.size()) {
+            fail(QStringLiteral("'%1' 옵션에는 값이 필요합니다").arg(name));
+            return false;
+        }
+        *out = args.at(++at);
+        return true;
+    }
+
+    bool number(const QString& name, const QString& text, int low, int high, int* out) {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok || n < low || n > high) {
+            fail(QStringLiteral("'%1' 옵션의 값 '%2'이(가) 올바르지 않습니다 (%3~%4)")
+                     .arg(name, text)
+                     .arg(low)
+                     .arg(high));
+            return false;
+        }
+        *out = int(n);
+        return true;
+    }
+};
+
+bool matches(const QString& arg, const QString& name) {
+    return arg == name || arg.startsWith(name + QLatin1Char('='));
+}
+
+} // namespace
+
+bool isCommandLineCall(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        // Any option of the capture alone also means the command line, so that a forgotten
+        // "--capture" gets a message rather than the window.
+        for (const char* name : {"--capture", "--delay", "--output", "--quality"})
+            if (matches(a, QLatin1String(name))) return true;
+        for (const char* name : {"--help", "--version", "--pointer", "--clipboard", "--keep-clipboard"})
+            if (a == QLatin1String(name)) return true;
+    }
+    return false;
+}
+
+CaptureOptions parseOptions(const QStringList& arguments) {
+    Reader r{arguments, 1, {}};
+    bool haveMode = false;
+    bool help = false, version = false, keep = false;
+    for (; r.at < arguments.size() && r.result.action != CaptureOptions::Action::Error; ++r.at) {
+        const QString arg = arguments.at(r.at);
+        QString v;
+        if (arg == QLatin1String("--help")) {
+            help = true;
+        } else if (arg == QLatin1String("--version")) {
+            version = true;
+        } else if (arg == kKeepClipboard) {
+            keep = true;
+        } else if (arg == QLatin1String("--pointer")) {
+            r.result.pointer = true;
+        } else if (arg == QLatin1String("--clipboard")) {
+            r.result.clipboard = true;
+        } else if (matches(arg, QStringLiteral("--capture"))) {
+            if (!r.value(arg, QStringLiteral("--capture"), &v)) break;
+            static const QStringList modes = {QStringLiteral("screen"), QStringLiteral("window"),
+                                              QStringLiteral("area"), QStringLiteral("pick")};
+            const qsizetype m = modes.indexOf(v);
+            if (m < 0) {
+                r.fail(QStringLiteral("캡쳐 방식 '%1'을(를) 알 수 없습니다 (screen, window, area, pick)")
+                           .arg(v));
+                break;
+            }
+            r.result.mode = CaptureOptions::Mode(m);
+            haveMode = true;
+        } else if (matches(arg, QStringLiteral("--delay"))) {
+            if (r.value(arg, QStringLiteral("--delay"), &v))
+                r.number(QStringLiteral("--delay"), v, 0, kMaxDelayMs, &r.result.delayMs);
+        } else if (matches(arg, QStringLiteral("--quality"))) {
+            if (r.value(arg, QStringLiteral("--quality"), &v))
+                r.number(QStringLiteral("--quality"), v, 1, 100, &r.result.quality);
+        } else if (matches(arg, QStringLiteral("--output"))) {
+            if (!r.value(arg, QStringLiteral("--output"), &v)) break;
+            if (v.isEmpty()) {
+                r.fail(QStringLiteral("'--output' 옵션의 파일 이름이 비어 있습니다"));
+                break;
+            }
+            r.result.toStdout = v == QLatin1String("-");
+            r.result.output = r.result.toStdout ? QString() : v;
+        } else if (matches(arg, QStringLiteral("--app-dir"))) {
+            if (r.value(arg, QStringLiteral("--app-dir"), &r.result.appDir)) continue;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            r.fail(QStringLiteral("알 수 없는 옵션 '%1'").arg(arg));
+        } else {
+            r.fail(QStringLiteral("필요 없는 인자 '%1'").arg(arg));
+        }
+    }
+    CaptureOptions& o = r.result;
+    if (o.action == CaptureOptions::Action::Error) return o;
+    if (help)
+        o.action = CaptureOptions::Action::Help;
+    else if (version)
+        o.action = CaptureOptions::Action::Version;
+    else if (keep)
+        o.action = CaptureOptions::Action::KeepClipboard;
+    else if (!haveMode)
+        r.fail(QStringLiteral("'--capture' 옵션으로 캡쳐 방식을 정해야 합니다"));
+    return o;
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "사용법: pixora [--app-dir 폴더]\n"
+        "  또는: pixora --capture 방식 [--delay MS] [--pointer] [--output 파일|-] [--clipboard] [--quality "
+        "N]\n"
+        "프로그램 창을 띄우지 않고 화면을 캡쳐하여 그림파일로 저장합니다.\n"
+        "\n"
+        "  --capture 방식     screen: 주 모니터의 화면 전체 (F2와 같음)\n"
+        "                     window: 활성화된 창, 테두리 포함 (F4와 같음)\n"
+        "                     area:   영역을 지정하여 (F3과 같음)\n"
+        "                     pick:   윈도우를 클릭하여 (F5와 같음)\n"
+        "  --delay MS         화면을 읽기 전에 MS 밀리초 기다림 (0~600000, 기본 0)\n"
+        "  --pointer          마우스 포인터도 그려 넣음 (screen, window)\n"
+        "  --output 파일      저장할 파일; 형식은 확장자가 정함 (.png, .jpg, .jpeg, .bmp,\n"
+        "                     대소문자 무관). 있던 파일은 저장이 끝난 뒤에 한 번에 바뀜\n"
+        "  --output -         PNG를 표준 출력으로 씀\n"
+        "                     --output이 없으면 그림 폴더에 날짜-시간 이름의 .png로 저장\n"
+        "  --clipboard        클립보드에도 복사함 (다른 프로그램이 클립보드를 가져갈 때까지\n"
+        "                     작은 프로세스가 남아 내용을 지킴)\n"
+        "  --quality N        JPEG 품질 1~100 (기본 90)\n"
+        "  --app-dir 폴더     프로그램의 파일을 둘 폴더\n"
+        "  --help             이 도움말을 보이고 끝냄\n"
+        "  --version          버전 정보를 보이고 끝냄\n"
+        "\n"
+        "끝낼 때의 상태: 0 파일이 디스크에 완전히 저장됨, 1 캡쳐나 저장 실패(표준 오류에 이유),\n"
+        "2 잘못된 사용법.\n");
+}
+
+QString versionText() {
+    return QStringLiteral("pixora (Pixora) 6.07\n"
+                          "Copyright (C) Veltrane\n");
+}
+
+} // namespace cli

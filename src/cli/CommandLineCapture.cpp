@@ -1,0 +1,197 @@
+#include "cli/CommandLineCapture.h"
+
+#include "cli/ClipboardKeeper.h"
+#include "cli/FullProgram.h"
+#include "core/AppPaths.h"
+#include "core/DateStamp.h"
+#include "core/SafeFileWriter.h"
+#include "output/PictureWriter.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+void printOut(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// One line on standard error, prefixed with the program's name.
+int fail(int status, const QString& why) {
+    const QByteArray bytes = (QStringLiteral("pixora: ") + why + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    return status;
+}
+
+int usageError(const QString& why) {
+    fail(kExitUsage, why);
+    const QByteArray hint = QStringLiteral("자세한 사용법은 'pixora --help'를 보십시오.\n").toLocal8Bit();
+    std::fwrite(hint.constData(), 1, size_t(hint.size()), stderr);
+    return kExitUsage;
+}
+
+QStringList argumentList(int argc, char** argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+// AppDir follows the window program's folder, so both keep their pictures in the same place.
+QString programDir() {
+    const QString full = fullProgramPath();
+    if (!full.isEmpty()) return QFileInfo(full).absolutePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+// A date-stamped name in the picture folder that no file holds yet: two captures in one second
+// must not replace each other.
+QString defaultOutput(const CaptureOptions& options) {
+    if (!options.appDir.isEmpty())
+        core::AppPaths::initialize({QString(), QStringLiteral("--app-dir"), options.appDir}, QString());
+    else
+        core::AppPaths::initialize({QString()}, programDir());
+    const QString folder = core::AppPaths::captureImageFolder();
+    core::ForceFolder(folder);
+    const QString stamp = core::DateStamp();
+    QString path = folder + QLatin1Char('/') + stamp + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QLatin1Char('/') + stamp + QStringLiteral(" (%1).png").arg(n);
+    return path;
+}
+
+void drawPointer(QImage& picture, const QPoint& origin) {
+    const std::optional<platform::CursorImage> cursor = platform::cursorImage();
+    if (!cursor || cursor->image.isNull()) return;
+    QPainter painter(&picture);
+    painter.drawImage(cursor->position - cursor->hotspot - origin, cursor->image);
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The screen or the active window, read without any window of our own.
+QImage grabDirectly(CaptureOptions::Mode mode, QString* why, QPoint* origin) {
+    if (!qGuiApp && !platform::connectWithoutGuiApplication()) {
+        *why = QStringLiteral("X 디스플레이에 연결할 수 없습니다 (DISPLAY를 확인하십시오)");
+        return {};
+    }
+    platform::ScreenGrabber& grabber = platform::screenGrabber();
+    QRect rect(QPoint(0, 0), grabber.screenSize());
+    if (mode == CaptureOptions::Mode::Window) {
+        const std::optional<QRect> frame = platform::windowSystem().activeWindowFrame();
+        if (!frame || frame->isEmpty()) {
+            *why = QStringLiteral("앗! 열려있는 윈도우가 없습니다..!");
+            return {};
+        }
+        rect = *frame;
+    }
+    *origin = rect.topLeft();
+    QImage picture = grabber.grab(rect);
+    if (picture.isNull()) {
+        *why = QStringLiteral("화면을 읽을 수 없습니다");
+        return {};
+    }
+    if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) *why = QStringLiteral("그림을 만들 메모리가 모자랍니다");
+    return picture;
+}
+
+} // namespace
+
+int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
+    const CaptureOptions options = parseOptions(argumentList(argc, argv));
+    switch (options.action) {
+    case CaptureOptions::Action::Error:
+        return usageError(options.error);
+    case CaptureOptions::Action::Help:
+        printOut(helpText());
+        return kExitOk;
+    case CaptureOptions::Action::Version:
+        printOut(versionText());
+        return kExitOk;
+    case CaptureOptions::Action::KeepClipboard:
+        return keepClipboard(argc, argv);
+    case CaptureOptions::Action::Capture:
+        break;
+    }
+
+    // The name decides the format, so a wrong name fails before anything is captured.
+    QString path;
+    output::PictureFormat format = output::PictureFormat::Png;
+    if (!options.toStdout) {
+        path =
+            options.output.isEmpty() ? defaultOutput(options) : QFileInfo(options.output).absoluteFilePath();
+        const std::optional<output::PictureFormat> named = output::formatForExtension(path);
+        if (!named)
+            return usageError(QStringLiteral("%1: 확장자로 형식을 정할 수 없습니다 (.png, .jpg, .jpeg, .bmp)")
+                                  .arg(options.output));
+        format = *named;
+        if (QFileInfo(path).isDir()) return fail(kExitFailed, QStringLiteral("%1: 폴더입니다").arg(path));
+    }
+
+    const bool needsOverlay =
+        options.mode == CaptureOptions::Mode::Area || options.mode == CaptureOptions::Mode::Pick;
+    if (needsOverlay && !interactive) return runFullProgram(argc, argv);
+
+    if (options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
+    QImage picture;
+    QString why;
+    if (needsOverlay) {
+        const std::optional<QImage> chosen = interactive(argc, argv, options.mode);
+        if (!chosen) return fail(kExitFailed, QStringLiteral("캡쳐를 취소했습니다"));
+        picture = chosen->convertToFormat(QImage::Format_RGB32);
+        if (picture.isNull())
+            return fail(kExitFailed, QStringLiteral("영역이 비어 있거나 화면을 읽을 수 없습니다"));
+    } else {
+        QPoint origin;
+        picture = grabDirectly(options.mode, &why, &origin);
+        if (picture.isNull()) return fail(kExitFailed, why);
+        // In the overlays the pointer is the picking tool, so only these two modes draw it.
+        if (options.pointer) drawPointer(picture, origin);
+    }
+
+    const QByteArray bytes = output::encodeImage(picture, format, options.quality);
+    if (bytes.isEmpty())
+        return fail(kExitFailed, QStringLiteral("%1: 그림을 이 형식으로 바꿀 수 없습니다 (%2 x %3)")
+                                     .arg(options.toStdout ? QStringLiteral("-") : path)
+                                     .arg(picture.width())
+                                     .arg(picture.height()));
+    if (options.toStdout) {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (!writeAll(STDOUT_FILENO, bytes))
+            return fail(kExitFailed, QStringLiteral("-: 표준 출력에 쓸 수 없습니다 (%1)")
+                                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    } else {
+        const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, bytes);
+        if (!written)
+            return fail(kExitFailed, QStringLiteral("%1: 저장할 수 없습니다 (%2)").arg(path, written.error));
+    }
+    if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
+    return kExitOk;
+}
+
+} // namespace cli

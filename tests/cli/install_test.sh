@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop needs: every file in its
+# place, a valid desktop entry and AppStream description, and programs that start from there.
+# Usage: install_test.sh BUILD_DIR   (needs DISPLAY for the starting part)
+set -euo pipefail
+build="${1:?build folder}"
+prefix="$(mktemp -d)"
+gui_pid=""
+cleanup() {
+  [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/pixora libexec/pixora/pixora-gui \
+         share/applications/com.veltrane.Pixora.desktop share/metainfo/com.veltrane.Pixora.metainfo.xml \
+         share/icons/hicolor/scalable/apps/pixora.svg; do
+  [ -f "$prefix/$f" ] || fail "missing $f"
+done
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/pixora.png"
+  [ -f "$png" ] || fail "missing icon $size"
+  # PNG signature, then the IHDR chunk with width and height as 32-bit big-endian numbers.
+  [ "$(od -An -tx1 -j1 -N3 "$png" | tr -d ' ')" = "504e47" ] || fail "icon $size is not a PNG"
+  width=$((16#$(od -An -tx1 -j16 -N4 "$png" | tr -d ' \n')))
+  height=$((16#$(od -An -tx1 -j20 -N4 "$png" | tr -d ' \n')))
+  [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon $size is ${width}x$height"
+done
+[ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] || fail "programs not executable"
+
+desktop-file-validate "$prefix/share/applications/com.veltrane.Pixora.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/com.veltrane.Pixora.metainfo.xml" >/dev/null \
+  || fail "appstreamcli validate"
+# Every desktop action calls the installed command line.
+grep '^Exec=pixora --capture ' "$prefix/share/applications/com.veltrane.Pixora.desktop" | wc -l | grep -qx 4 \
+  || fail "four capture actions expected"
+
+"$prefix/bin/pixora" --version | grep -q '^pixora (Pixora) 6.07$' || fail "--version"
+if [ -n "${DISPLAY:-}" ]; then
+  "$prefix/bin/pixora" --capture screen --output "$prefix/shot.png" || fail "capture from the installed program"
+  [ "$(od -An -tx1 -j1 -N3 "$prefix/shot.png" | tr -d ' ')" = "504e47" ] || fail "capture is not a PNG"
+  # The window program starts through the installed command and shows its main window.
+  "$prefix/bin/pixora" --app-dir "$prefix/appdir" >/dev/null 2>&1 &
+  gui_pid=$!
+  for _ in $(seq 200); do
+    xdotool search --name "^Pixora Ver6.07" >/dev/null 2>&1 && break
+    kill -0 "$gui_pid" 2>/dev/null || fail "the installed program ended early"
+    sleep 0.1
+  done
+  xdotool search --name "^Pixora Ver6.07" >/dev/null 2>&1 || fail "no main window from the installed program"
+  # It replaced itself with pixora-gui: the same process.
+  [ "$(readlink "/proc/$gui_pid/exe")" = "$(readlink -f "$prefix/libexec/pixora/pixora-gui")" ] \
+    || fail "pixora did not hand over to pixora-gui"
+fi
+echo "install test passed"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// Loopback ports that were free a moment ago (several at once, so they differ).
+QList<quint16> freePorts(int count);
+
+// A plain GET; the body, or an empty array after `timeoutMs`. `status` gets the HTTP status.
+QByteArray httpGet(const QString& url, int* status = nullptr, int timeoutMs = 5000);
+
+// Debian's Kannel on loopback: bearerbox, smsbox and the fake SMS centre, on free ports.
+class KannelGateway {
+public:
+    ~KannelGateway() { stop(); }
+    // Starts the three processes and waits until the fake centre is online. False with a reason.
+    bool start(QString* why);
+    void stop();
+
+    QString sendsmsUrl() const;
+    // Everything the fake SMS centre printed so far.
+    QString centreOutput();
+    // The smsbox and bearerbox logs.
+    QString logs() const;
+
+    static constexpr const char* kUser = "tester";
+    static constexpr const char* kPassword = "foobar";
+
+private:
+    QTemporaryDir dir_;
+    QProcess bearerbox_, smsbox_, centre_;
+    quint16 adminPort_ = 0, boxPort_ = 0, centrePort_ = 0, sendsmsPort_ = 0;
+    QString centreText_;
+};
+
+// The MMS gateway of tools/ as a process of its own on a free port.
+class MmsGatewayProcess {
+public:
+    ~MmsGatewayProcess() { stop(); }
+    bool start(const QStringList& arguments, QString* why);
+    void stop();
+
+    quint16 port() const { return port_; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QJsonArray messages() const;
+    // Everything the gateway printed so far.
+    QString output();
+
+private:
+    QProcess process_;
+    quint16 port_ = 0;
+    QString text_;
+};
+
+#include "messaging/XroshotRecords.h"
+
+// One message for one recipient, filled the way the MMS window fills it.
+struct TestSend {
+    messaging::SendRecord record{};
+    messaging::RecipientRecord to{};
+    char message[messaging::kMessageBytes] = {};
+    messaging::AttachmentList images{};
+
+    TestSend(const QString& name, const QString& hp, const QString& text);
+    void addImage(const QString& path);
+    qint32 send(messaging::ResultRecord* result);
+};
+
+// Writes the messaging settings for a test: the given gateway addresses and a short timeout.
+void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl,
+                          int timeoutMs);

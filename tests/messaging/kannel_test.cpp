@@ -1,0 +1,156 @@
+// The library against Debian's Kannel: bearerbox, smsbox and the fake SMS centre on loopback.
+#include "GatewayFixtures.h"
+
+#include "messaging/GatewayRequests.h"
+#include "messaging/XroshotSDK.h"
+
+#include "TempAppDir.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace messaging;
+
+namespace {
+
+struct Delivered {
+    QString from, to, text;
+};
+
+// "Got message N: <from to ucs-2 %C5H%B1U...>": the text is UCS-2 big-endian, URL-encoded with '+'
+// for the space byte.
+QList<Delivered> delivered(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("Got message \\d+: <(\\S+) (\\S+) (\\S+) ([^>]*)>"));
+    QList<Delivered> list;
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const auto m = it.next();
+        QByteArray raw = m.captured(4).toLatin1();
+        raw.replace('+', ' ');
+        raw = QByteArray::fromPercentEncoding(raw);
+        QString text = m.captured(3) == QLatin1String("ucs-2")
+                           ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
+                           : QString::fromLatin1(raw);
+        list.append({m.captured(1), m.captured(2), text});
+    }
+    return list;
+}
+
+class KannelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        kannel = new KannelGateway;
+        QString why;
+        startedOk = kannel->start(&why);
+        failure = why;
+    }
+    static void TearDownTestSuite() {
+        delete kannel;
+        kannel = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(startedOk) << failure.toStdString();
+        writeGatewaySettings(kannel->sendsmsUrl(), QString(), QString(), 10000);
+        XroshotLogout();
+    }
+    void TearDown() override { XroshotLogout(); }
+
+    void login() {
+        ResultRecord result;
+        ASSERT_EQ(XroshotLogin(KannelGateway::kUser, KannelGateway::kPassword, &result), kResultOk)
+            << FieldText(result.Text).toStdString();
+    }
+
+    // Waits for the fake centre to print a message to `hp`.
+    std::optional<Delivered> waitForDelivery(const QString& hp) {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            for (const Delivered& d : delivered(kannel->centreOutput()))
+                if (d.to == hp) return d;
+            QTest::qWait(50);
+        }
+        return std::nullopt;
+    }
+
+    TempAppDir dir;
+    static inline KannelGateway* kannel = nullptr;
+    static inline bool startedOk = false;
+    static inline QString failure;
+};
+
+} // namespace
+
+TEST_F(KannelTest, LoginRightAndWrong) {
+    ResultRecord result;
+    EXPECT_EQ(XroshotLogin(KannelGateway::kUser, "wrong-password", &result), kResultAuthFailed);
+    EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("Authorization failed")))
+        << FieldText(result.Text).toStdString();
+    EXPECT_EQ(XroshotLogin("nobody", KannelGateway::kPassword, &result), kResultAuthFailed);
+    EXPECT_EQ(XroshotLogin(KannelGateway::kUser, KannelGateway::kPassword, &result), kResultOk)
+        << FieldText(result.Text).toStdString();
+    // Checking the account sent nothing.
+    QTest::qWait(300);
+    EXPECT_TRUE(delivered(kannel->centreOutput()).isEmpty());
+}
+
+TEST_F(KannelTest, KoreanTextArrivesIntact) {
+    login();
+    const QString text = QStringLiteral("안녕하세요 [픽소라] 시험 100% + & = ? 끝\n둘째 줄");
+    TestSend message(QStringLiteral("홍길동"), QStringLiteral("01055501234"), text);
+    ResultRecord result;
+    ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    const std::optional<Delivered> got = waitForDelivery(QStringLiteral("01055501234"));
+    ASSERT_TRUE(got) << kannel->centreOutput().toStdString();
+    EXPECT_EQ(got->text, text);
+    EXPECT_EQ(got->from, QStringLiteral("0212345678"));
+}
+
+TEST_F(KannelTest, ReservationIsAcceptedWithItsDeferral) {
+    login();
+    TestSend message(QStringLiteral("예약"), QStringLiteral("01055507777"), QStringLiteral("예약 문자"));
+    const QDateTime when = QDateTime::currentDateTime().addSecs(30 * 60 + 30);
+    ASSERT_TRUE(FillField(message.record.ReserveTime, when.toString(QStringLiteral("yyyyMMddHHmm")) + "00"));
+    // The request carries the deferral in minutes (Kannel logs no trace of it, so it is read here).
+    OutgoingMessage out;
+    QString problem;
+    ASSERT_TRUE(readMessage(message.record, nullptr, &out, &problem));
+    const HttpRequest request = sendRequest(GatewaySettings::read(), GatewayKind::Sms, {"u", "p"}, out);
+    QByteArray deferred;
+    for (const auto& [name, value] : request.headers)
+        if (name == "X-Kannel-Deferred") deferred = value;
+    EXPECT_TRUE(deferred == "31" || deferred == "30") << deferred.toStdString();
+    // Kannel takes it; the fake centre ignores the deferral and delivers at once.
+    ResultRecord result;
+    ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    const std::optional<Delivered> got = waitForDelivery(QStringLiteral("01055507777"));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->text, QStringLiteral("예약 문자"));
+}
+
+TEST_F(KannelTest, DeliveryReportReachesTheCallback) {
+    login();
+    QObject window;
+    XroshotSetCallbackWindow(&window, kCallbackMessage);
+    QSignalSpy spy(&XroshotCallbacks::instance(), &XroshotCallbacks::resultArrived);
+    TestSend message(QStringLiteral("김철수"), QStringLiteral("01055509999"), QStringLiteral("보고 시험"));
+    ResultRecord result;
+    ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    // Reports of earlier sends may come in too; wait for this one.
+    std::optional<ResultRecord> report;
+    for (int i = 0; i < 100 && !report; ++i) {
+        spy.wait(100);
+        for (const auto& call : spy) {
+            EXPECT_EQ(call[0].value<QObject*>(), &window);
+            EXPECT_EQ(call[1].toUInt(), kCallbackMessage);
+            const ResultRecord record = call[2].value<ResultRecord>();
+            if (FieldText(record.Text).contains(QStringLiteral("김철수(01055509999)"))) report = record;
+        }
+    }
+    ASSERT_TRUE(report) << kannel->logs().right(2000).toStdString();
+    EXPECT_EQ(report->Code, kResultOk);
+    XroshotSetCallbackWindow(nullptr, kCallbackMessage);
+}

@@ -1,0 +1,67 @@
+// The encoders that work on every core must give files any decoder reads as the plain ones.
+#include "output/JpegEncoder.h"
+#include "output/PngEncoder.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Flat areas, edges, gradients and noise: every path of the encoders (long matches, literals,
+// pieces that do not compress and are stored).
+QImage mixedPicture(QSize size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (y < size.height() / 3)
+                line[x] = (x / 40 + y / 40) % 2 ? qRgb(250, 250, 250) : qRgb(20, 60, 200);
+            else if (y < 2 * size.height() / 3)
+                line[x] = qRgb(x & 255, y & 255, (x * y) & 255);
+            else
+                line[x] = random.generate() | 0xff000000u;
+        }
+    }
+    return image;
+}
+
+QImage decoded(const QByteArray& bytes) {
+    return QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+}
+
+const QSize kSizes[] = {{1, 1}, {17, 3}, {640, 480}, {1920, 1080}, {23000, 9}, {3, 2000}};
+
+TEST(ParallelEncoders, PngDecodesToTheSamePixels) {
+    quint32 seed = 1;
+    for (const QSize size : kSizes) {
+        for (int threads : {1, 2, 5}) {
+            const QImage picture = mixedPicture(size, seed++);
+            const QByteArray png = output::encodePng(picture, threads);
+            ASSERT_FALSE(png.isEmpty());
+            EXPECT_EQ(decoded(png), picture) << size.width() << "x" << size.height() << " on " << threads;
+        }
+    }
+    // A flat screen compresses to a small fraction.
+    QImage flat(1920, 1080, QImage::Format_RGB32);
+    flat.fill(qRgb(30, 90, 160));
+    EXPECT_LT(output::encodePng(flat).size(), 100 * 1024);
+    EXPECT_TRUE(output::encodePng(QImage()).isEmpty());
+}
+
+TEST(ParallelEncoders, JpegBandsDecodeLikeTheOneThreadEncoder) {
+    quint32 seed = 100;
+    for (const QSize size :
+         {QSize(16, 16), QSize(33, 47), QSize(1920, 1080), QSize(1000, 3001), QSize(5000, 40)}) {
+        for (int quality : {90, 35}) {
+            const QImage picture = mixedPicture(size, seed++);
+            const QByteArray parallel = output::encodeJpegParallel(picture, quality, 3);
+            ASSERT_TRUE(parallel.startsWith("\xff\xd8")) << size.width() << "x" << size.height();
+            EXPECT_EQ(decoded(parallel), decoded(output::encodeJpeg(picture, quality)))
+                << size.width() << "x" << size.height() << " q" << quality;
+        }
+    }
+    EXPECT_TRUE(output::encodeJpegParallel(QImage(70000, 2, QImage::Format_RGB32)).isEmpty());
+}
+
+} // namespace
