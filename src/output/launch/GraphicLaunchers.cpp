@@ -25,7 +25,9 @@ void GraphicLaunchers::handPicture(int slot) {
     }
     // The picture's own format: BMP data for bitmaps, a JPEG page's own JPEG data.
     const QString file = TempImageFile();
-    const QByteArray bytes = encodePicture(pages_.ActivePageImage()->picture(), PictureFormat::Bmp);
+    const workspace::Picture& picture = pages_.ActivePageImage()->picture();
+    const QByteArray bytes =
+        encodePicture(picture, picture.isJpeg() ? PictureFormat::Jpeg : PictureFormat::Bmp);
     const QString error = bytes.isEmpty() ? QStringLiteral("그림을 파일로 만들 수 없습니다")
                                           : core::SafeFileWriter::write(file, bytes).error;
     if (!error.isEmpty()) {
