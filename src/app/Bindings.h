@@ -11,5 +11,7 @@ void bindWorkspaceCommands(TFormMain& form); // zoom, full-screen view, selectio
 void bindOverlayCommands(TFormMain& form);   // area and window overlays, hotkey capture from outside
 void bindOutputCommands(TFormMain& form);    // saving, closing pages, batch save
 void bindPrintCommands(TFormMain& form);     // printing, usage texts, program launchers
+void bindWebCommands(TFormMain& form);       // whole-page capture, guide tab, favourites
+void bindAddressBook(TFormMain& form);       // the address-book tab and its send buttons
 
 } // namespace app

@@ -63,10 +63,16 @@ void TFormMain::FormShow() {
     bool okWidth = false, okHeight = false;
     const int width = settings.Garo.toInt(&okWidth);
     const int height = settings.Sero.toInt(&okHeight);
-    if (!okWidth || !okHeight) return; // an unreadable size skips the rest of the start-up steps, silently
+    if (!okWidth || !okHeight) { // an unreadable size skips the rest of the start-up steps, silently
+        if (navigateGuide) navigateGuide(QString());
+        return;
+    }
     resize(std::clamp(width, 1, 16384), std::clamp(height, 1, 16384));
 
-    if (!readOptionTable()) return;
+    if (!readOptionTable()) {
+        if (navigateGuide) navigateGuide(QString()); // the guide shows an empty page after a failed start
+        return;
+    }
 
     ToolBar2->setFocus();
     QApplication::restoreOverrideCursor();
@@ -121,7 +127,9 @@ void TFormMain::N11Click() {
 
 void TFormMain::Button4Click() {
     const QUrl page = SiteAddresses::usageNotice();
-    if (!page.isEmpty()) platform::openDocument(page.toString());
+    // With no site address the usage notice that ships with the program is shown instead.
+    platform::openDocument(page.isEmpty() ? core::AppPaths::path(QStringLiteral("guide/Sayong.htm"))
+                                          : page.toString());
 }
 
 } // namespace app

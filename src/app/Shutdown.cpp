@@ -5,6 +5,7 @@
 #include "core/MessagePort.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
+#include "messaging/addressbook/TAddressBook.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -54,6 +55,8 @@ bool Shutdown::SaveExitSettings() {
     settings.Sero = QString::number(form_.height());
     if (!settings.write()) return false;
 
+    // Rows typed into the address grid and not yet stored are posted while its tables close.
+    if (form_.addressBook) form_.addressBook->PageControlMChange(false);
     data::Database& db = form_.database();
     if (!db.open().ok()) return false;
     const data::Result logic =

@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/SiteAddresses.h"
 #include "controls/TGradPan.h"
+#include "core/AppPaths.h"
 #include "platform/Shell.h"
 
 #include <QLabel>
@@ -51,7 +52,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* home = new QPushButton(QStringLiteral("Veltrane 홈페이지 접속하기"), this);
     home->setToolTip(QStringLiteral("Veltrane 접속"));
     home->setGeometry(40, 250, 200, 28);
-    home->setEnabled(!SiteAddresses::homePage().isEmpty());
     connect(home, &QPushButton::clicked, this, &TAboutBox::BitBtn2Click);
     auto* close = new QPushButton(QStringLiteral("닫기"), this);
     close->setGeometry(260, 250, 90, 28);
@@ -61,7 +61,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::BitBtn2Click() {
     const QUrl home = SiteAddresses::homePage();
-    if (!home.isEmpty()) platform::openDocument(home.toString());
+    // With no site address the maker's page that ships with the program is shown instead.
+    platform::openDocument(home.isEmpty() ? core::AppPaths::path(QStringLiteral("guide/frame1.htm"))
+                                          : home.toString());
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

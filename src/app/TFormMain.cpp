@@ -82,6 +82,8 @@ TFormMain::TFormMain(QWidget* parent)
     bindOverlayCommands(*this);
     bindOutputCommands(*this);
     bindPrintCommands(*this);
+    bindWebCommands(*this);
+    bindAddressBook(*this);
 
     qApp->installEventFilter(this);
     resize(837, 586);
@@ -275,10 +277,6 @@ void TFormMain::buildCommands() {
     EditPaste1 = new QAction(this);
     EditCopy1 = new QAction(this);
     EditCrop1 = new QAction(this);
-
-    // Commands whose features are not in the program yet: their buttons still switch tabs.
-    for (Command c : {Command::Sp15, Command::Sp16})
-        relay(c, {});
 
     relay(Command::Sp04, [this] {
         if (FileSaveAs1->isEnabled()) FileSaveAs1->trigger();

@@ -25,6 +25,9 @@ class TDelayDlg;
 namespace data {
 class Database;
 }
+namespace messaging::addressbook {
+class TAddressBook;
+}
 namespace workspace {
 class ImageWorkspace;
 class StatusPanels;
@@ -64,6 +67,7 @@ public:
     GuideTab* guideTab;
     QCheckBox* CheckText1;
     QCheckBox* CheckWeb1;
+    messaging::addressbook::TAddressBook* addressBook = nullptr; // the "MMS 의 발송" tab
 
     // Actions.
     QAction* FileSaveAs1;
@@ -96,6 +100,9 @@ public:
 
     // Key handler that sees every key no menu shortcut claimed. Returns true when it consumed the key.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // Loads an address in the guide browser (set by the guide's binding).
+    std::function<void(const QString&)> navigateGuide;
 
     void Sp19Click();
     void HelpAboutItemClick();

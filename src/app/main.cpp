@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     if (cli::isCommandLineCall(arguments)) return cli::runCommandLine(argc, argv, &cli::grabInteractively);
 
-    // The web engine refuses to start as root unless its sandbox is off.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS") &&
-        qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine (made later, when the guide tab is first shown) shares its graphics contexts with
+    // the application, which has to be said before the application object exists. Its sandbox is
+    // switched off, when running as root, by the browser wrapper before the first view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pixora"));
     core::AppPaths::initialize(QApplication::arguments());

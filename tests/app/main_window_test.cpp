@@ -3,6 +3,7 @@
 #include "TempAppDir.h"
 #include "app/TFormMain.h"
 #include "capture/TASGScreenCapture.h"
+#include "messaging/addressbook/TAddressBook.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,4 +292,25 @@ TEST_F(MainWindow, F4WithoutMinimisingCapturesTheMainWindowWithItsFrame) {
     EXPECT_EQ(picture.size(), form->frameGeometry().size());
     const QPoint toolbar = form->ToolBar2->mapToGlobal(QPoint(0, 0)) - form->frameGeometry().topLeft();
     EXPECT_GT(countColour(picture, QRect(toolbar, form->ToolBar2->size()), qRgb(179, 209, 255)), 1000);
+}
+
+// The address book's tables are open exactly while its tab is the active one; rows typed into the grid
+// are stored when the tab is left.
+TEST_F(MainWindow, AddressTabOpensItsTablesOnEntryAndStoresTypedRowsWhenLeft) {
+    messaging::addressbook::TAddressBook* book = form->addressBook;
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->tablesOpen());
+    form->PageControlM->setCurrentIndex(2);
+    ASSERT_TRUE(book->tablesOpen());
+    EXPECT_TRUE(form->database().isOpen());
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 0"));
+    book->Button11Click();
+    ASSERT_TRUE(book->insertRow());
+    book->model()->setData(book->model()->index(0, 1), QStringLiteral("홍길동"));
+    form->PageControlM->setCurrentIndex(1);
+    EXPECT_FALSE(book->tablesOpen());
+    EXPECT_FALSE(form->database().isOpen());
+    form->PageControlM->setCurrentIndex(2);
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 1"));
+    EXPECT_FALSE(book->dataEntryMode()) << "entering the tab starts in selection mode";
 }

@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,10 @@ TEST(UpdateQuestion, YesOpensTheUpdatePageAndEndsWithoutPrompts) {
     form.pages().ActivePageImage()->AskToSave = 1;
     EXPECT_TRUE(form.close());
     EXPECT_EQ(messages.asked.size(), 1) << "only the update question was asked";
+    // The program asked the (here absent) main loop to end; one pass of a main loop clears that request,
+    // so later tests in this process can run modal loops again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 #include "update_check_test.moc"

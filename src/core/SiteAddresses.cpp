@@ -1,4 +1,4 @@
-#include "app/SiteAddresses.h"
+#include "core/SiteAddresses.h"
 
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
@@ -6,12 +6,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace app {
+namespace core {
 
 QString SiteAddresses::settingsFile() {
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (name.isEmpty()) name = QStringLiteral("pixora");
     return core::AppPaths::path(name + QStringLiteral(".ini"));
+}
+
+QString SiteAddresses::setting(const QString& section, const QString& key, const QString& defaultValue) {
+    return core::IniFile(settingsFile()).ReadString(section, key, defaultValue);
 }
 
 QString SiteAddresses::base() {
@@ -30,4 +34,4 @@ QUrl SiteAddresses::make(const QString& relative) {
                : QUrl();
 }
 
-} // namespace app
+} // namespace core

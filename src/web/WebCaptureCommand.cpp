@@ -1,0 +1,63 @@
+#include "web/WebCaptureCommand.h"
+
+#include "core/MessagePort.h"
+#include "web/RunningBrowser.h"
+#include "web/TfmWebCapture.h"
+#include "workspace/ImageWorkspace.h"
+
+namespace web {
+
+namespace {
+const QString kNoBrowser = QStringLiteral("Chromium 계열 브라우저가 실행이 안되어 있습니다. \n\n"
+                                          "Chromium 계열 브라우저를 --remote-debugging-port=9222 로 먼저 "
+                                          "실행하세요..!");
+}
+
+WebCaptureCommand::WebCaptureCommand(workspace::ImageWorkspace& pages, QWidget* mainWindow, QObject* parent)
+    : QObject(parent)
+    , findBrowser([] { return FindIeBrowser(); })
+    , pages_(pages)
+    , mainWindow_(mainWindow) {}
+
+void WebCaptureCommand::Sp15Click() {
+    QImage bitmap;
+    if (!CaptureIeDocument(bitmap)) return;
+    pages_.NewImagePage();
+    pages_.FillImagePage(bitmap, kBrowserPageIcon);
+}
+
+void WebCaptureCommand::Sp16Click() {
+    QImage bitmap;
+    if (!CaptureHtmlFile(bitmap)) return;
+    pages_.NewImagePage();
+    pages_.FillImagePage(bitmap, kFilePageIcon);
+}
+
+bool WebCaptureCommand::runWindow(QImage& bitmap, bool& cancelled) {
+    TfmWebCapture window(mainWindow_, findBrowser);
+    if (onCaptureWindow) onCaptureWindow(window);
+    window.exec();
+    bitmap = window.PageBitmap;
+    cancelled = window.Cancelled;
+    return !window.Abandoned;
+}
+
+bool WebCaptureCommand::CaptureIeDocument(QImage& bitmap) {
+    LocalFileMode = false;
+    if (!findBrowser || !findBrowser()) {
+        core::showMessage(mainWindow_, kNoBrowser, core::Icon::Critical, core::Buttons::Ok,
+                          QStringLiteral("에러"));
+        return false;
+    }
+    bool cancelled = false;
+    return runWindow(bitmap, cancelled);
+}
+
+bool WebCaptureCommand::CaptureHtmlFile(QImage& bitmap) {
+    LocalFileMode = true;
+    bool cancelled = false;
+    const bool kept = runWindow(bitmap, cancelled);
+    return kept && !cancelled;
+}
+
+} // namespace web
