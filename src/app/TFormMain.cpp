@@ -11,6 +11,7 @@
 #include "capture/TDelayDlg.h"
 #include "controls/TCustomPageControles.h"
 #include "controls/TCustomTabSheetes.h"
+#include "controls/TTrackBar.h"
 #include "core/HintText.h"
 #include "core/MessagePort.h"
 #include "data/Database.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -133,7 +135,8 @@ void TFormMain::buildLayout() {
     CheckText1 = guideTab->CheckText1;
     CheckWeb1 = guideTab->CheckWeb1;
     sheet(QStringLiteral("설명서와 안내"))->addWidget(guideTab);
-    PageControl1 = new QTabWidget;
+    // Image pages: tabs in several rows, so every page stays reachable however many are open.
+    PageControl1 = new TCustomPageControles;
     PageControl1->setMinimumSize(0, 0);
     sheet(QStringLiteral("캡쳐된 이미지"))->addWidget(PageControl1);
     sheet(QStringLiteral("MMS 의 발송"));
@@ -238,7 +241,9 @@ void TFormMain::buildBottomBars() {
     scale->setFlat(true);
     scale->setFixedSize(50, 20);
     row2->addWidget(scale);
-    TrackBar1 = new QSlider(Qt::Horizontal);
+    auto* trackBar = new TTrackBar(Qt::Horizontal);
+    trackBar->setThumbLength(10);
+    TrackBar1 = trackBar;
     TrackBar1->setRange(1, 500);
     TrackBar1->setValue(100);
     TrackBar1->setPageStep(10);
@@ -389,6 +394,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         if (watched == windowHandle()) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (FormKeyDown(key->key(), key->modifiers())) return true;
+        }
+        break;
+    case QEvent::StatusTip:
+        // Menu items and check boxes report their hint here; its status part goes to the first panel
+        // instead of a status message that would cover all five panels.
+        if (watched == this) {
+            setStatusHint(core::longHint(static_cast<QStatusTipEvent*>(event)->tip()));
+            return true;
         }
         break;
     case QEvent::Enter:

@@ -60,9 +60,13 @@ void CaptureCommands::runAwayFromEdge(const std::function<void()>& capture) {
         capture();
         return;
     }
+    // Put back by the client rectangle: the frame position a move() asks for is read against frame
+    // margins the window manager reports only some time after the window is shown again, and a move
+    // made before that lands the client where the frame should be (off by the frame each time).
+    const QRect client = mainWindow_->geometry();
     mainWindow_->move(1, 1);
     capture();
-    mainWindow_->move(place);
+    mainWindow_->setGeometry(client);
 }
 
 void CaptureCommands::setOptionActions(QAction* minimize, QAction* automatic) {
@@ -92,7 +96,7 @@ void CaptureCommands::OptionsDelay1Execute() {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok) {
-        core::showMessage(mainWindow_, QStringLiteral("'%1' is not a valid integer value").arg(text),
+        core::showMessage(mainWindow_, QStringLiteral("'%1'은(는) 올바른 정수가 아닙니다.").arg(text),
                           core::Icon::Critical);
         return;
     }

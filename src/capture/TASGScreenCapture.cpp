@@ -15,8 +15,13 @@ TASGScreenCapture::TASGScreenCapture(platform::ScreenGrabber& grabber, platform:
     , grabber_(grabber)
     , windows_(windows) {}
 
-void TASGScreenCapture::wait() const {
-    if (Delay > 0) QThread::msleep(static_cast<unsigned long>(Delay));
+bool TASGScreenCapture::wait() const {
+    if (Delay <= 0) return true;
+    // While the program is out of sight the user has no window to stop a long delay from, so Esc
+    // anywhere cancels the capture and brings the program back.
+    if (Minimize) return windows_.waitUnlessEscape(Delay);
+    QThread::msleep(static_cast<unsigned long>(Delay));
+    return true;
 }
 
 CaptureResult TASGScreenCapture::runCapture(const std::function<CaptureResult()>& work) {
@@ -32,7 +37,7 @@ CaptureResult TASGScreenCapture::runCapture(const std::function<CaptureResult()>
         }
     } restore{windows_, hidden, Minimize};
 
-    wait();
+    if (!wait()) return {CaptureResult::Kind::None, {}};
     CaptureResult result = work();
     if (!result.isPicture()) return result;
     lastCapture_ = result.bitmap;
@@ -62,10 +67,10 @@ CaptureResult TASGScreenCapture::GrabActiveWindow() {
 CaptureResult TASGScreenCapture::GrabPickedWindow() {
     return runCapture([this] {
         if (!pickWindow || !pickWindow()) return CaptureResult{CaptureResult::Kind::None, {}};
-        wait(); // the screen under the overlay repaints meanwhile
+        if (!wait()) return CaptureResult{CaptureResult::Kind::None, {}}; // the screen repaints meanwhile
         const QPoint at = windows_.pointerPos();
         // Over the bare desktop the window under the pointer is the whole screen.
-        const QRect rect = windows_.windowRectAt(at).value_or(QRect(QPoint(0, 0), grabber_.screenSize()));
+        const QRect rect = windows_.windowRectAt(at).value_or(grabber_.screenRect());
         QImage pixels = grabber_.grab(rect);
         if (pixels.isNull()) return CaptureResult{CaptureResult::Kind::Failed, {}};
         return CaptureResult{CaptureResult::Kind::Picture, pixels};
@@ -75,8 +80,7 @@ CaptureResult TASGScreenCapture::GrabPickedWindow() {
 CaptureResult TASGScreenCapture::GrabArea() {
     return runCapture([this] {
         const std::optional<QImage> area = selectArea ? selectArea() : std::nullopt;
-        if (!area) return CaptureResult{CaptureResult::Kind::None, {}};
-        wait();
+        if (!area || !wait()) return CaptureResult{CaptureResult::Kind::None, {}};
         return CaptureResult{CaptureResult::Kind::Picture, *area};
     });
 }

@@ -16,7 +16,7 @@ namespace capture {
 struct CaptureResult {
     enum class Kind {
         Picture, // `bitmap` holds the picture (possibly empty: an area dragged the wrong way)
-        None,    // the user left an overlay without confirming
+        None,    // the user left an overlay without confirming, or cancelled the delay with Esc
         Failed   // no window to capture, or the pixels could not be read
     };
     Kind kind = Kind::None;
@@ -63,7 +63,8 @@ signals:
 private:
     // The frame shared by every operation: hide, wait, do the work, copy, clipboard, notify, restore.
     CaptureResult runCapture(const std::function<CaptureResult()>& work);
-    void wait() const;
+    // False when the user cancelled the wait (Esc while the program was hidden).
+    bool wait() const;
 
     platform::ScreenGrabber& grabber_;
     platform::WindowSystem& windows_;

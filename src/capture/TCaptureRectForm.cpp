@@ -2,14 +2,19 @@
 
 #include "capture/MarchingAnts.h"
 #include "platform/ScreenGrabber.h"
+#include "workspace/DevicePixels.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace capture {
+
+namespace devicepx = workspace::devicepx;
 
 namespace {
 
@@ -34,7 +39,11 @@ TCaptureRectForm::TCaptureRectForm(platform::ScreenGrabber& grabber, QWidget* pa
 
     screenCopy_ = grabber.grabScreen().convertToFormat(QImage::Format_RGB32);
     canvas_ = screenCopy_;
-    setGeometry(QRect(QPoint(0, 0), grabber.screenSize()));
+    // The copy is in device pixels; the window covers the primary screen with one device pixel per
+    // copy pixel, whatever the desktop's scale.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint origin = primary ? primary->geometry().topLeft() : QPoint(0, 0);
+    setGeometry(QRect(origin, devicepx::toLogical(screenCopy_.size(), devicePixelRatioF())));
 
     Timer1->setInterval(kTickMs);
     connect(Timer1, &QTimer::timeout, this, &TCaptureRectForm::Timer1Timer);
@@ -49,10 +58,20 @@ std::optional<QImage> TCaptureRectForm::selectArea(platform::ScreenGrabber& grab
     return form.AreaBitmap();
 }
 
+QPoint TCaptureRectForm::devicePoint(QPointF logical) const {
+    return devicepx::toDevice(logical, devicePixelRatioF());
+}
+
+void TCaptureRectForm::repaintDevice(const QRegion& device) {
+    repaint(devicepx::toLogical(device, devicePixelRatioF()));
+}
+
 void TCaptureRectForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.scale(1 / ratio, 1 / ratio);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region())
+    for (const QRect& r : devicepx::toDevice(event->region(), ratio))
         painter.drawImage(r, canvas_, r);
 }
 
@@ -81,17 +100,17 @@ void TCaptureRectForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = devicePoint(event->position());
     FormMouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = devicePoint(event->position());
     FormMouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
 }
 
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = devicePoint(event->position());
     FormMouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }
 
@@ -136,7 +155,7 @@ void TCaptureRectForm::EraseFrame() {
         for (const QRect& r : band)
             painter.drawImage(r, screenCopy_, r);
     }
-    if (isVisible()) repaint(band);
+    if (isVisible()) repaintDevice(band);
 }
 
 void TCaptureRectForm::DrawFrame() {
@@ -147,7 +166,7 @@ void TCaptureRectForm::DrawFrame() {
         if (bounds.contains(ant.pos))
             reinterpret_cast<QRgb*>(canvas_.scanLine(ant.pos.y()))[ant.pos.x()] = ant.red ? kRed : kWhite;
     }
-    if (isVisible()) repaint(ants::outline(start(), end()) & bounds);
+    if (isVisible()) repaintDevice(ants::outline(start(), end()) & bounds);
 }
 
 } // namespace capture

@@ -25,6 +25,7 @@ public:
     static std::optional<QImage> selectArea(platform::ScreenGrabber& grabber);
 
     QTimer* Timer1;
+    // Pixels of ScreenCopy (device pixels, from the primary screen's top left corner).
     int StartX = 0;
     int StartY = 0;
     int EndX = 0;
@@ -50,6 +51,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Positions and regions are kept in device pixels of the screen copy; Qt speaks logical ones.
+    QPoint devicePoint(QPointF logical) const;
+    void repaintDevice(const QRegion& device);
     QPoint start() const { return {StartX, StartY}; }
     QPoint end() const { return {EndX, EndY}; }
 

@@ -58,11 +58,18 @@ void TDelayDlg::showEvent(QShowEvent* event) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QDialog::showEvent(event);
-    FormShow();
+}
+
+void TDelayDlg::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // QDialog gives its focus widget a tab-style focus after the show event, and a line edit
+    // selects all its text on that; the caret is placed only once the dialog is up.
+    if (visible) FormShow();
 }
 
 void TDelayDlg::FormShow() {
     edScreenDelay->setFocus();
+    edScreenDelay->deselect();
     edScreenDelay->setCursorPosition(0);
 }
 

@@ -22,6 +22,7 @@ public:
 
     void OKBtnClick() { accept(); }
     void CancelBtnClick() { reject(); }
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -56,17 +56,26 @@ static QFont tabFont(const TCustomTabSheetes* sheet, const QFont& fallback) {
     return sheet ? sheet->font() : fallback;
 }
 
+QSize ColouredTabBar::labelImageSize() const {
+    const QSize listed = FOwner->imageSize();
+    if (!listed.isEmpty()) return listed;
+    for (int i = 0; i < count(); ++i) {
+        if (!tabIcon(i).isNull()) return iconSize();
+    }
+    return {};
+}
+
 int ColouredTabBar::rowThickness() const {
     int text = QFontMetrics(font()).height();
     for (int i = 0; i < count(); ++i)
         text = qMax(text, QFontMetrics(tabFont(FOwner->sheet(i), font())).height());
-    const QSize image = FOwner->imageSize();
+    const QSize image = labelImageSize();
     const int imageAcross = vertical() ? image.width() : image.height();
     return qMax(text, imageAcross) + 2 * kRowPadding;
 }
 
 QList<int> ColouredTabBar::tabExtents() const {
-    const QSize image = FOwner->imageSize();
+    const QSize image = labelImageSize();
     const int imageAlong = image.isEmpty() ? 0 : (vertical() ? image.height() : image.width()) + kImageGap;
     QList<int> extents;
     for (int i = 0; i < count(); ++i) {
@@ -212,11 +221,15 @@ void ColouredTabBar::paintTabLabel(QPainter& painter, int index, const QRect& ba
     const int textWidth = fm.horizontalAdvance(text);
     const int textHeight = fm.height();
     const QList<QPixmap>& images = FOwner->Images();
-    const QSize imageSize = FOwner->imageSize();
+    const QSize imageSize = labelImageSize();
     const int imageIndex = sheet ? sheet->ImageIndex() : index;
-    const bool hasImage = !images.isEmpty();
-    const QPixmap* image =
-        hasImage && imageIndex >= 0 && imageIndex < images.size() ? &images[imageIndex] : nullptr;
+    const bool hasImage = !imageSize.isEmpty();
+    // Pages that are not sheets carry their picture as the tab's own icon.
+    const QPixmap iconImage =
+        images.isEmpty() && !tabIcon(index).isNull() ? tabIcon(index).pixmap(imageSize) : QPixmap();
+    const QPixmap* image = !iconImage.isNull()                             ? &iconImage
+                           : imageIndex >= 0 && imageIndex < images.size() ? &images[imageIndex]
+                                                                           : nullptr;
 
     if (!vertical()) {
         QRect area = base;

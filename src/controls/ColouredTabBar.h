@@ -41,6 +41,8 @@ private:
     controls::TabSide side() const;
     bool vertical() const;
     int rowThickness() const;
+    // Size of the picture beside each caption: the owner's image list, else the tabs' own icons.
+    QSize labelImageSize() const;
     QList<int> tabExtents() const;
     controls::TabStripLayout layoutFor(int available) const;
     void paintTab(QPainter& painter, int index, const QRect& base, bool active);

@@ -4,7 +4,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 class QWidget;
 
@@ -32,6 +34,13 @@ public:
 
     // Shows the windows again in the state they had; the first one is raised and activated.
     virtual void restoreApplication(const QList<QWidget*>& windows) = 0;
+
+    // Blocks for `ms` milliseconds without running the program's event loop. Where the desktop
+    // allows it, Esc pressed anywhere meanwhile ends the wait early and the answer is false.
+    virtual bool waitUnlessEscape(int ms) {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return true;
+    }
 };
 
 } // namespace platform

@@ -1,9 +1,8 @@
 #include "platform/X11ScreenGrabber.h"
 
+#include "platform/MonitorChoice.h"
 #include "platform/X11Support.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <vector>
+#include <xcb/randr.h>
 #include <xcb/shm.h>
 
 namespace platform {
@@ -204,15 +204,28 @@ void X11ScreenGrabber::setUseSharedMemory(bool on) {
 }
 
 QSize X11ScreenGrabber::screenSize() {
+    return screenRect().size();
+}
+
+QRect X11ScreenGrabber::screenRect() {
     xcb_screen_t* s = x11::screen();
-    if (!s) return {};
-    // Qt keeps the root size current as the screen configuration changes.
+    xcb_connection_t* c = x11::connection();
+    if (!s || !c) return {};
+    // Read afresh each time: monitors come and go while the program runs.
     const QSize root(s->width_in_pixels, s->height_in_pixels);
-    if (QScreen* primary = QGuiApplication::primaryScreen()) {
-        const QSize primarySize = primary->size() * primary->devicePixelRatio();
-        return primarySize.boundedTo(root);
+    QList<MonitorInfo> monitors;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (randr && randr->present) {
+        auto reply =
+            x11::reply(xcb_randr_get_monitors_reply, c, xcb_randr_get_monitors(c, x11::rootWindow(), 1));
+        if (reply) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+                 xcb_randr_monitor_info_next(&it))
+                monitors.append(
+                    {QRect(it.data->x, it.data->y, it.data->width, it.data->height), it.data->primary != 0});
+        }
     }
-    return root;
+    return primaryMonitorRect(monitors, root);
 }
 
 QImage X11ScreenGrabber::grab(const QRect& rect) {

@@ -20,6 +20,7 @@ public:
     ~X11ScreenGrabber() override;
 
     QSize screenSize() override;
+    QRect screenRect() override;
     QImage grab(const QRect& rect) override;
 
     // False once the server refused shared memory; grabs then go through plain GetImage.

@@ -1,6 +1,7 @@
 #include "platform/X11WindowSystem.h"
 
 #include "platform/AppWindows.h"
+#include "platform/X11EscapeWait.h"
 #include "platform/X11Support.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,10 @@ QList<QWidget*> X11WindowSystem::hideApplication() {
 
 void X11WindowSystem::restoreApplication(const QList<QWidget*>& windows) {
     appwindows::restore(windows);
+}
+
+bool X11WindowSystem::waitUnlessEscape(int ms) {
+    return x11::waitUnlessEscape(ms);
 }
 
 } // namespace platform

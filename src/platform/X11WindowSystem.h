@@ -12,6 +12,7 @@ public:
     QPoint pointerPos() override;
     QList<QWidget*> hideApplication() override;
     void restoreApplication(const QList<QWidget*>& windows) override;
+    bool waitUnlessEscape(int ms) override;
 };
 
 } // namespace platform

@@ -23,8 +23,15 @@ void DrawPointer(QImage& bitmap) {
 }
 
 QImage GrabScreen(bool includePointer) {
-    QImage bitmap = platform::screenGrabber().grabScreen();
-    if (includePointer) DrawPointer(bitmap);
+    platform::ScreenGrabber& grabber = platform::screenGrabber();
+    // The primary screen need not start at the root's corner; the pointer is placed relative to it.
+    const QRect screen = grabber.screenRect();
+    QImage bitmap = grabber.grab(screen);
+    if (includePointer) {
+        PointerRecord pointer = ReadPointer();
+        pointer.pos -= screen.topLeft();
+        DrawPointer(bitmap, pointer);
+    }
     return bitmap;
 }
 

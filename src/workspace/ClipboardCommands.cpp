@@ -45,7 +45,7 @@ void ImageWorkspace::Tbtn06Click() {
     image->setPicture(picture);
     image->AskToSave = 1;
     // Natural size whatever the zoom says: no ApplyZoom here.
-    image->resize(picture.size());
+    image->setShownSize(picture.size());
 }
 
 } // namespace workspace

@@ -16,7 +16,7 @@ ImagePage::ImagePage(QWidget* parent)
     scrollBox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(scrollBox_);
     image_ = new ImageView;
-    image_->resize(1, 1);
+    image_->setShownSize(QSize(1, 1));
     scrollBox_->setWidget(image_);
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/ImageView.h"
 
 #include "core/HintText.h"
+#include "workspace/DevicePixels.h"
 #include "workspace/StretchPaint.h"
 #include "workspace/ZoomMath.h"
 
@@ -13,6 +14,30 @@ ImageView::ImageView(QWidget* parent)
     : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+}
+
+qreal ImageView::ratio() const {
+    return devicePixelRatioF();
+}
+
+QSize ImageView::shownSize() const {
+    return shownSize_.isValid() ? shownSize_ : devicepx::toDevice(rect(), ratio()).size();
+}
+
+void ImageView::setShownSize(QSize deviceSize) {
+    shownSize_ = deviceSize;
+    resize(devicepx::toLogical(deviceSize, ratio()));
+    update();
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    // A size set from outside, not through setShownSize, is the shown size itself.
+    if (shownSize_.isValid() && size() != devicepx::toLogical(shownSize_, ratio())) shownSize_ = QSize();
+    QWidget::resizeEvent(event);
+}
+
+void ImageView::updateDevice(const QRegion& device) {
+    update(devicepx::toLogical(device, ratio()));
 }
 
 void ImageView::setPicture(Picture picture) {
@@ -40,26 +65,28 @@ void ImageView::setBand(QPoint corner1, QPoint corner2) {
     QRegion dirty = bandShown_ ? bandRegion() : QRegion();
     band_ = band;
     bandShown_ = true;
-    update(dirty + bandRegion());
+    updateDevice(dirty + bandRegion());
 }
 
 void ImageView::clearBand() {
     if (!bandShown_) return;
     const QRegion dirty = bandRegion();
     bandShown_ = false;
-    update(dirty);
+    updateDevice(dirty);
 }
 
 QPoint ImageView::pictureCoordinates(QPointF pos) const {
-    const QPoint p(qFloor(pos.x()), qFloor(pos.y()));
+    const QPoint p = devicepx::toDevice(pos, ratio());
     if (picture_.isEmpty()) return p;
-    return {pictureCoordinate(p.x(), width(), picture_.width()),
-            pictureCoordinate(p.y(), height(), picture_.height())};
+    const QSize shown = shownSize();
+    return {pictureCoordinate(p.x(), shown.width(), picture_.width()),
+            pictureCoordinate(p.y(), shown.height(), picture_.height())};
 }
 
 QRect ImageView::bandOnControl() const {
     if (picture_.isEmpty()) return band_;
-    const int w = width(), h = height(), pw = picture_.width(), ph = picture_.height();
+    const QSize shown = shownSize();
+    const int w = shown.width(), h = shown.height(), pw = picture_.width(), ph = picture_.height();
     return QRect(QPoint(controlCoordinate(band_.left(), w, pw), controlCoordinate(band_.top(), h, ph)),
                  QPoint(controlCoordinate(band_.right(), w, pw), controlCoordinate(band_.bottom(), h, ph)));
 }
@@ -83,13 +110,17 @@ void ImageView::setHint(const QString& hint) {
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // Device pixels from here on, so a picture at 100 % shows one pixel per screen pixel.
+    const qreal r = ratio();
+    p.scale(1 / r, 1 / r);
+    const QRegion region = devicepx::toDevice(event->region(), r);
     if (picture_.isEmpty())
-        p.fillRect(event->rect(), palette().window());
+        p.fillRect(region.boundingRect(), palette().window());
     else
-        paintStretched(p, picture_.image(), size(), event->region());
+        paintStretched(p, picture_.image(), shownSize(), region);
     if (bandShown_) {
         // Inverting what lies under the outline, so the band shows on any picture.
-        p.setClipRegion(event->region());
+        p.setClipRegion(region);
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
         for (const QRect& side : bandRegion())
             p.fillRect(side, Qt::black);

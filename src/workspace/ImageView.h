@@ -36,7 +36,12 @@ public:
     // Normalised, with both corner pixels inside; meaningful while bandShown().
     QRect band() const { return band_; }
 
-    // The picture pixel under control position `pos` at the current zoom (unclipped).
+    // The size the picture is stretched over, in device pixels (the zoomed size); the control's own
+    // logical size is the smallest that holds it.
+    QSize shownSize() const;
+    void setShownSize(QSize deviceSize);
+
+    // The picture pixel under control position `pos` (logical) at the current zoom (unclipped).
     QPoint pictureCoordinates(QPointF pos) const;
 
     // Shown as tooltip, and its status part in the first status panel while the pointer rests here.
@@ -53,6 +58,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -61,10 +67,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QRegion bandRegion() const; // control coordinates, the four sides without overlap
+    QRegion bandRegion() const; // device pixels of the control, the four sides without overlap
     QRect bandOnControl() const;
+    qreal ratio() const;
+    void updateDevice(const QRegion& device);
 
     Picture picture_;
+    QSize shownSize_; // invalid until set: then the control's own size counts
     QRect band_;
     bool bandShown_ = false;
     QString hint_;

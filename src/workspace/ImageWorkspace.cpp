@@ -189,7 +189,7 @@ void ImageWorkspace::ApplyZoom() {
     ImageView* image = ActivePageImage();
     if (!image) return;
     const QSize size = zoomedSize(image->picture().size(), zoomPercent());
-    image->resize(size);
+    image->setShownSize(size);
 }
 
 void ImageWorkspace::TrackBar1Change() {
@@ -262,7 +262,13 @@ void ImageWorkspace::removeActivePage() {
 }
 
 void ImageWorkspace::buildPopupMenu() {
-    if (!popupMenu_) popupMenu_ = new QMenu(mainWindow_);
+    if (!popupMenu_) {
+        popupMenu_ = new QMenu(mainWindow_);
+        // The clipboard may have changed since the last page action.
+        connect(popupMenu_, &QMenu::aboutToShow, this, [this] {
+            if (pasteAction_) pasteAction_->setEnabled(clipboardHoldsPicture());
+        });
+    }
     popupMenu_->clear();
     // Copy and Paste act on a focused text field only, never on a picture.
     auto textFieldAction = [this](const QString& caption, const QKeySequence& key, auto op) {
@@ -276,6 +282,13 @@ void ImageWorkspace::buildPopupMenu() {
     textFieldAction(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &QLineEdit::copy);
     popupMenu_->addAction(QStringLiteral("Copy To Selection"))->setEnabled(false);
     textFieldAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &QLineEdit::paste);
+    if (pasteAction_) {
+        // The item follows the paste command: usable only while the clipboard holds a picture.
+        QAction* paste = popupMenu_->actions().constLast();
+        connect(pasteAction_, &QAction::changed, paste,
+                [paste, src = pasteAction_] { paste->setEnabled(src->isEnabled()); });
+        paste->setEnabled(pasteAction_->isEnabled());
+    }
     popupMenu_->addAction(QStringLiteral("Undo"))->setEnabled(false);
     popupMenu_->addSeparator();
     popupMenu_->addAction(QStringLiteral("Crop"))->setEnabled(false);

@@ -28,7 +28,8 @@ DirectTarget directTarget(QPainter& painter, const QImage& picture) {
     auto* image = static_cast<QImage*>(device);
     if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
         return {};
-    if (image->devicePixelRatio() != 1.0 || !image->isDetached()) return {};
+    // A scaled backing store qualifies too, once the painter maps whole device pixels.
+    if (!image->isDetached()) return {};
     if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return {};
     const QTransform t = painter.deviceTransform();

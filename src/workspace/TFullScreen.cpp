@@ -1,5 +1,6 @@
 #include "workspace/TFullScreen.h"
 
+#include "workspace/DevicePixels.h"
 #include "workspace/StretchPaint.h"
 
 #include <QGuiApplication>
@@ -19,23 +20,33 @@ TFullScreenImage::TFullScreenImage(QWidget* parent)
 
 void TFullScreenImage::setPicture(const QImage& picture) {
     picture_ = picture;
-    setMinimumSize(picture_.size());
+    setMinimumSize(devicepx::toLogical(picture_.size(), devicePixelRatioF()));
     updateGeometry();
     update();
 }
 
+QSize TFullScreenImage::sizeHint() const {
+    return devicepx::toLogical(picture_.size(), devicePixelRatioF());
+}
+
 QRect TFullScreenImage::pictureRect() const {
+    // Device pixels: one picture pixel per screen pixel, however the desktop is scaled.
+    const QSize area = devicepx::toDevice(rect(), devicePixelRatioF()).size();
     const QSize s = picture_.size();
-    return QRect(QPoint(qMax(0, (width() - s.width()) / 2), qMax(0, (height() - s.height()) / 2)), s);
+    return QRect(QPoint(qMax(0, (area.width() - s.width()) / 2), qMax(0, (area.height() - s.height()) / 2)),
+                 s);
 }
 
 void TFullScreenImage::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    const qreal ratio = devicePixelRatioF();
+    p.scale(1 / ratio, 1 / ratio);
+    const QRegion region = devicepx::toDevice(event->region(), ratio);
     const QRect at = pictureRect();
-    const QRegion background = event->region() - at;
+    const QRegion background = region - at;
     for (const QRect& r : background)
         p.fillRect(r, palette().window());
-    const QRegion shown = event->region() & at;
+    const QRegion shown = region & at;
     if (shown.isEmpty() || picture_.isNull()) return;
     p.translate(at.topLeft());
     paintStretched(p, picture_, picture_.size(), shown.translated(-at.topLeft()));
@@ -71,9 +82,16 @@ void TFullScreen::showEvent(QShowEvent* event) {
     ScrollBox1->setFocus();
 }
 
+bool TFullScreen::typesCharacter(const QKeyEvent& event) {
+    // X11 gives Delete the text DEL and Alt+letter the letter; neither types into a text field, so
+    // neither counts. Esc, Enter and Backspace type control characters and do count.
+    const QString text = event.text();
+    if (text.isEmpty() || text == QLatin1String("\x7f")) return false;
+    return !(event.modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool TFullScreen::handleKey(QKeyEvent* event) {
-    // Keys that type a character close the view (Esc, Enter and Backspace type control characters).
-    if (event->text().isEmpty()) return false;
+    if (!typesCharacter(*event)) return false;
     FormKeyPress();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 
+class QKeyEvent;
 class QScrollArea;
 
 namespace workspace {
@@ -15,9 +16,9 @@ public:
     explicit TFullScreenImage(QWidget* parent = nullptr);
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
-    // Where the picture sits in this control.
+    // Where the picture sits in this control, in device pixels.
     QRect pictureRect() const;
-    QSize sizeHint() const override { return picture_.size(); }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +41,8 @@ public:
 
     void Image1Click() { accept(); }
     void FormKeyPress() { accept(); }
+    // Whether the key types a character into a text field (what closes the view).
+    static bool typesCharacter(const QKeyEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,14 @@
 // The main window as the user meets it: layout, menus, keys, relays, mini mode and real captures.
+#include "../capture/OverlayTestSupport.h"
+#include "PatternImage.h"
+#include "PatternProcess.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
 #include "app/TFormMain.h"
 #include "capture/TASGScreenCapture.h"
+#include "capture/TCaptureRectForm.h"
 #include "messaging/addressbook/TAddressBook.h"
+#include "platform/Platform.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -11,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +53,16 @@ struct MainWindow : ::testing::Test {
     }
     QStringList ran;
 };
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 QStringList menuCaptions(QMenu* menu) {
     QStringList out;
@@ -144,6 +161,26 @@ TEST_F(MainWindow, HoveringAButtonShowsItsStatusText) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(b, &leave);
     EXPECT_EQ(form->StatusBar1->panelText(0), "");
+}
+
+TEST_F(MainWindow, HoveringAMenuItemOrCheckBoxShowsItsStatusTextInTheFirstPanelOnly) {
+    showActive();
+    QMenu* menu = form->menuBar()->actions()[1]->menu();
+    form->menuBar()->setActiveAction(form->menuBar()->actions()[1]);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* desktop = menu->actions()[0];
+    QTest::mouseMove(menu, menu->actionGeometry(desktop).center());
+    EXPECT_TRUE(waitUntil([&] { return menu->activeAction() == desktop; }));
+    EXPECT_EQ(form->StatusBar1->panelText(0), "윈도우 화면 전체 캡쳐");
+    EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty()) << "no status message covers the panels";
+    menu->hide();
+    form->menuBar()->setActiveAction(nullptr);
+
+    form->PageControlM->setCurrentIndex(0);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(form->CheckText1, &enter);
+    EXPECT_EQ(form->StatusBar1->panelText(0), "첵크되면 텍스트 캡춰시 텍스트 안 나타남");
+    EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
 }
 
 TEST_F(MainWindow, KeysRunTheirCommands) {
@@ -292,6 +329,70 @@ TEST_F(MainWindow, F4WithoutMinimisingCapturesTheMainWindowWithItsFrame) {
     EXPECT_EQ(picture.size(), form->frameGeometry().size());
     const QPoint toolbar = form->ToolBar2->mapToGlobal(QPoint(0, 0)) - form->frameGeometry().topLeft();
     EXPECT_GT(countColour(picture, QRect(toolbar, form->ToolBar2->size()), qRgb(179, 209, 255)), 1000);
+}
+
+// The area and picked-window captures started with the real keys on the real window, with the
+// options as the program starts (minimising on, 500 ms). Near the screen's edge the window steps
+// aside for the capture and then stands exactly where it stood, however often this happens.
+TEST_F(MainWindow, F3AndF5NearTheEdgeCaptureWithTheDefaultOptionsAndPutTheWindowBack) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
+    PatternProcess pattern(QRect(150, 120, 300, 200));
+    ASSERT_TRUE(pattern.ready());
+    showActive();
+    EXPECT_TRUE(form->ASGScreenCapture1().Minimize);
+    EXPECT_EQ(form->ASGScreenCapture1().Delay, 500);
+    form->move(1600, 250);
+    ASSERT_TRUE(waitUntil([&] { return form->frameGeometry().topLeft() == QPoint(1600, 250); }));
+    settle(200);
+    const QRect frame = form->frameGeometry();
+    const std::optional<QRect> realFrame = platform::windowSystem().activeWindowFrame();
+    ASSERT_TRUE(realFrame.has_value());
+    const auto putBack = [&](const char* key) {
+        EXPECT_TRUE(waitUntil([&] { return form->isActiveWindow(); })) << key;
+        settle(300);
+        EXPECT_EQ(form->frameGeometry(), frame) << key;
+        EXPECT_EQ(platform::windowSystem().activeWindowFrame(), realFrame)
+            << key << ": where the server has it";
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        whenShown<capture::TCaptureRectForm>([](capture::TCaptureRectForm*) {
+            settle(100);
+            xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "200", "180", "mousemove",
+                     "300", "250", "mouseup", "1"});
+        });
+        xdotool({"key", "F3"});
+        ASSERT_TRUE(waitUntil([&] { return form->pages().pageCount() == 2 * round + 1; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+        const QImage picture =
+            form->pages().ActivePageImage()->picture().image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(form->pages().activePage()->PageIcon, 2);
+        ASSERT_EQ(picture.size(), QSize(200, 150));
+        EXPECT_EQ(picture.copy(50, 20, 150, 130), patternImage({300, 200}).copy(0, 0, 150, 130))
+            << "the dragged part of the pattern window";
+        putBack("F3");
+
+        // The pick: the click goes in once the program has been hidden and the delay has passed.
+        QElapsedTimer hiddenFor;
+        std::unique_ptr<Background> click;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form->isVisible()) return;
+            if (!hiddenFor.isValid()) hiddenFor.start();
+            if (hiddenFor.elapsed() < 700 || click) return;
+            click = std::make_unique<Background>(QStringLiteral("xdotool mousemove 300 220 click 1"));
+            poll.stop();
+        });
+        poll.start();
+        xdotool({"key", "F5"});
+        ASSERT_TRUE(waitUntil([&] { return form->pages().pageCount() == 2 * round + 2; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+        EXPECT_EQ(form->pages().activePage()->PageIcon, 3);
+        EXPECT_EQ(form->pages().ActivePageImage()->picture().image().convertToFormat(QImage::Format_RGB32),
+                  patternImage({300, 200}));
+        putBack("F5");
+    }
 }
 
 // The address book's tables are open exactly while its tab is the active one; rows typed into the grid

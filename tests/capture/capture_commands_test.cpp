@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -181,6 +182,21 @@ TEST_F(Commands, DelayDialogStepsFromTheShownNumberAndStoresOnOk) {
     EXPECT_EQ(grabber.Delay, 505);
 }
 
+TEST_F(Commands, DelayDialogOpensWithTheCaretBeforeTheFirstDigitAndNothingSelected) {
+    grabber.Delay = 500;
+    QTimer::singleShot(0, [&] {
+        QLineEdit* edit = dialog.edScreenDelay;
+        EXPECT_TRUE(edit->hasFocus() || !dialog.isActiveWindow());
+        EXPECT_FALSE(edit->hasSelectedText());
+        EXPECT_EQ(edit->cursorPosition(), 0);
+        QTest::keyClick(edit, Qt::Key_1);
+        EXPECT_EQ(edit->text(), "1500") << "typing goes in front of the shown number";
+        dialog.OKBtn->click();
+    });
+    commands.OptionsDelay1Execute();
+    EXPECT_EQ(grabber.Delay, 1500);
+}
+
 TEST_F(Commands, DelayDialogCancelAndBadTextChangeNothing) {
     grabber.Delay = 700;
     QTimer::singleShot(0, [&] {
@@ -199,7 +215,7 @@ TEST_F(Commands, DelayDialogCancelAndBadTextChangeNothing) {
     commands.OptionsDelay1Execute();
     EXPECT_EQ(grabber.Delay, 700);
     ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(messages.asked[0].text, "'abc'은(는) 올바른 정수가 아닙니다.");
 }
 
 TEST(UpDown, StaysWithinRangeWithoutWrapping) {

@@ -152,6 +152,27 @@ TEST_F(ScreenCapture, DelayIsWaitedBeforeReading) {
     EXPECT_TRUE(grabber.GrabDesktop().isPicture());
 }
 
+TEST_F(ScreenCapture, EscCancelsAHugeDelayWhileTheProgramIsHidden) {
+    OwnWindow own;
+    own.setGeometry(200, 200, 300, 200);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    grabber.Minimize = true;
+    grabber.Auto = false;
+    grabber.Delay = 100000000; // more than a day
+    // Another program sends the key through the X server, as a user would press it.
+    QProcess::startDetached(QStringLiteral("sh"), {"-c", "sleep 1; xdotool key Escape"});
+    QElapsedTimer t;
+    t.start();
+    const CaptureResult r = grabber.GrabDesktop();
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_EQ(r.kind, CaptureResult::Kind::None) << "cancelled: no picture";
+    EXPECT_TRUE(own.isVisible()) << "the program is back";
+    // The key was only held for the wait: Esc reaches the program's windows again afterwards.
+    own.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&own));
+}
+
 TEST(ScreenCaptureComponent, VersionIsFixed) {
     TASGScreenCapture c{platform::screenGrabber(), platform::windowSystem()};
     EXPECT_EQ(c.Version(), "TASGScreenCapture v1.0");

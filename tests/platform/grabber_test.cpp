@@ -1,7 +1,10 @@
 #include "PlatformTestSupport.h"
 
+#include "platform/MonitorChoice.h"
 #include "platform/Platform.h"
 #include "platform/X11ScreenGrabber.h"
+
+#include <QProcess>
 
 #include <QScreen>
 #include <optional>
@@ -151,6 +154,59 @@ TEST(PlatformChoice, GrabberFollowsThePlatform) {
     } else {
         EXPECT_TRUE(grabber.grabScreen().isNull());
     }
+}
+
+TEST(PrimaryMonitor, WholeScreenIsThePrimaryMonitorsOwnRectangle) {
+    using platform::MonitorInfo;
+    const QSize root(1920, 1080);
+    struct Case {
+        const char* name;
+        QList<MonitorInfo> monitors;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"no monitor named", {}, QRect(0, 0, 1920, 1080)},
+        {"one monitor", {{QRect(0, 0, 1920, 1080), true}}, QRect(0, 0, 1920, 1080)},
+        {"primary on the right",
+         {{QRect(0, 0, 1120, 1080), false}, {QRect(1120, 0, 800, 600), true}},
+         QRect(1120, 0, 800, 600)},
+        {"primary below",
+         {{QRect(0, 0, 960, 540), false}, {QRect(0, 540, 960, 540), true}},
+         QRect(0, 540, 960, 540)},
+        {"none marked primary: the first",
+         {{QRect(960, 0, 960, 1080), false}, {QRect(0, 0, 960, 1080), false}},
+         QRect(960, 0, 960, 1080)},
+        {"partly outside the root", {{QRect(1700, 900, 400, 400), true}}, QRect(1700, 900, 220, 180)},
+        {"primary wholly outside: the next",
+         {{QRect(3000, 0, 100, 100), true}, {QRect(0, 0, 50, 50), false}},
+         QRect(0, 0, 50, 50)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::primaryMonitorRect(c.monitors, root), c.expected) << c.name;
+}
+
+// A second monitor added to the test display, the primary one shifted away from the root's corner.
+TEST(PrimaryMonitor, DesktopGrabReadsTheShiftedPrimaryMonitor) {
+    REQUIRE_X11();
+    const auto xrandr = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("xrandr"), args);
+    };
+    if (xrandr({"--setmonitor", "*pixora-right", "800/200x600/150+1120+40", "none"}) != 0)
+        GTEST_SKIP() << "the server takes no extra monitors";
+    struct Remove {
+        std::function<int(const QStringList&)> run;
+        ~Remove() { run({"--delmonitor", "pixora-right"}); }
+    } remove{xrandr};
+    platform::X11ScreenGrabber grabber;
+    EXPECT_EQ(grabber.screenRect(), QRect(1120, 40, 800, 600));
+    EXPECT_EQ(grabber.screenSize(), QSize(800, 600));
+    const QRect at(1200, 100, 400, 300);
+    ProbeWindow probe(at);
+    probe.show();
+    ASSERT_TRUE(waitFor([&] { return showsPattern(grabber.grab(at)); }));
+    const QImage whole = grabber.grabScreen();
+    ASSERT_EQ(whole.size(), QSize(800, 600));
+    EXPECT_EQ(whole.copy(at.translated(-1120, -40)), grabber.grab(at)) << "the primary monitor's own pixels";
 }
 
 } // namespace

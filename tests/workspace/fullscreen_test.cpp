@@ -3,6 +3,8 @@
 #include "workspace/TFullScreen.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -112,4 +114,44 @@ TEST_F(FullScreen, OnlyCharacterKeysAndClicksClose) {
         })) << c.name;
         EXPECT_TRUE(closed) << c.name;
     }
+}
+
+// X11 gives Delete the text DEL and Alt+letter its letter; neither types a character.
+TEST(FullScreenKeys, OnlyKeysThatTypeACharacterCount) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        bool closes;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", true},          {Qt::Key_A, Qt::ShiftModifier, "A", true},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", true},  {Qt::Key_Return, Qt::NoModifier, "\r", true},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", true}, {Qt::Key_Space, Qt::NoModifier, " ", true},
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", false}, {Qt::Key_A, Qt::AltModifier, "a", false},
+        {Qt::Key_Left, Qt::NoModifier, "", false},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        EXPECT_EQ(TFullScreen::typesCharacter(event), c.closes) << c.key << " " << int(c.mods);
+    }
+}
+
+TEST_F(FullScreen, RealDeleteAndAltLetterLeaveItOpen) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
+    addPage(solid(50, 50));
+    bool stayed = false, closed = false;
+    EXPECT_TRUE(doubleClickAndThen([&](TFullScreen* v) {
+        for (const char* key : {"Delete", "alt+a", "alt+x", "KP_Delete"}) {
+            QProcess::execute(QStringLiteral("xdotool"), {"key", key});
+            QTest::qWait(200);
+            if (!v->isVisible()) ADD_FAILURE() << key << " closed the view";
+        }
+        stayed = v->isVisible();
+        QProcess::execute(QStringLiteral("xdotool"), {"key", "a"});
+        QTest::qWait(200);
+        closed = !v->isVisible();
+    }));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(closed);
 }

@@ -4,6 +4,7 @@
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
 #include "app/TFormMain.h"
+#include "controls/ColouredTabBar.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -16,6 +17,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +27,12 @@
 using app::TFormMain;
 
 namespace {
+
+QImage solid(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    return img;
+}
 
 struct Commands : ::testing::Test {
     TempAppDir appDir;
@@ -139,4 +149,67 @@ TEST_F(Commands, DragCropCopyPasteAndOpenThroughTheWindow) {
     EXPECT_EQ(form->PageControl1->tabText(3), "shot.bmp");
     EXPECT_EQ(image()->AskToSave, 0);
     EXPECT_FALSE(form->ProgressBar1->isVisible());
+}
+
+TEST_F(Commands, PopupPasteFollowsThePasteCommand) {
+    showActive();
+    QGuiApplication::clipboard()->clear();
+    pages().NewImagePage();
+    QMenu* popup = pages().PopupMenu1();
+    QAction* paste = nullptr;
+    for (QAction* a : popup->actions())
+        if (a->text() == QLatin1String("&Paste")) paste = a;
+    ASSERT_NE(paste, nullptr);
+    const auto shownState = [&] {
+        popup->popup(form->mapToGlobal(QPoint(100, 100)));
+        const bool enabled = paste->isEnabled();
+        popup->hide();
+        return enabled;
+    };
+    EXPECT_FALSE(shownState()) << "an empty clipboard";
+    EXPECT_EQ(paste->isEnabled(), form->EditPaste1->isEnabled());
+    QGuiApplication::clipboard()->setImage(solid(20, 20));
+    EXPECT_TRUE(shownState());
+    EXPECT_TRUE(form->EditPaste1->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    EXPECT_FALSE(shownState()) << "text is no picture";
+}
+
+TEST_F(Commands, ADozenPagesKeepEveryTabReachableOnTheRight) {
+    form->resize(837, 586);
+    showActive();
+    form->PageControlM->setCurrentIndex(1);
+    for (int i = 0; i < 12; ++i) {
+        pages().NewImagePage();
+        pages().FillImagePage(solid(40, 30), i % 4);
+    }
+    QTest::qWait(100);
+    auto* bar = qobject_cast<ColouredTabBar*>(form->PageControl1->tabBar());
+    ASSERT_NE(bar, nullptr) << "a tab strip that lays its tabs out in rows";
+    EXPECT_GT(bar->geometry().left(), form->PageControl1->width() / 2) << "tabs on the right side";
+    EXPECT_GE(bar->currentLayout().rowCount, 2);
+    for (int i = 0; i < 12; ++i) {
+        const QRect r = bar->paintedTabRect(i);
+        EXPECT_TRUE(bar->rect().contains(r)) << "tab " << i << " lies in sight";
+        QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(form->PageControl1->currentIndex(), i) << "tab " << i << " is reachable";
+    }
+}
+
+TEST_F(Commands, ZoomTrackBarThumbIsTenPixelsLong) {
+    QSlider* slider = form->TrackBar1;
+    EXPECT_EQ(slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider), 10);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    EXPECT_EQ(handle.width(), 10);
 }
