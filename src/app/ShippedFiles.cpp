@@ -1,6 +1,7 @@
 #include "app/ShippedFiles.h"
 
 #include "core/AppPaths.h"
+#include "core/SafeFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +18,10 @@ void installShippedFiles() {
         const QString target = core::AppPaths::path(source.mid(root.size() + 1));
         if (QFileInfo::exists(target)) continue;
         core::ForceFolder(QFileInfo(target).path());
-        if (QFile::copy(source, target))
+        QFile shipped(source);
+        if (!shipped.open(QIODevice::ReadOnly)) continue;
+        // A copy cut short by a full disk is never left behind: the next start tries again.
+        if (core::SafeFileWriter::write(target, shipped.readAll()))
             QFile::setPermissions(target,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/LogicTable.h"
 #include "messaging/addressbook/TAddressBook.h"
+#include "output/SaveCommands.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -16,6 +17,23 @@
 #include <QTabWidget>
 
 namespace app {
+
+bool Shutdown::saveActivePage() {
+    // The save command's outcome decides whether the page may go, so it is run directly rather than
+    // through the command table, whose entries report nothing back.
+    auto* saving = form_.findChild<output::SaveCommands*>(QStringLiteral("SaveCommands"));
+    if (!saving) return false;
+    switch (saving->FileSaveAs1Execute()) {
+    case output::SaveOutcome::Saved:
+    case output::SaveOutcome::Cancelled: // the user chose not to save after all
+        return true;
+    case output::SaveOutcome::NoPage:
+    case output::SaveOutcome::InvalidPicture:
+    case output::SaveOutcome::Failed:
+        break;
+    }
+    return false;
+}
 
 bool Shutdown::FormCloseQuery() {
     workspace::ImageWorkspace& pages = form_.pages();
@@ -31,7 +49,11 @@ bool Shutdown::FormCloseQuery() {
                 pages.EnableImageActions();
                 return false;
             }
-            if (a == core::Answer::Yes) form_.runCommand(Command::FileSaveAs1Execute);
+            if (a == core::Answer::Yes && !saveActivePage()) {
+                // The picture is not on disk: the page stays and the program stays open.
+                pages.EnableImageActions();
+                return false;
+            }
         }
         pages.removeActivePage();
     }

@@ -12,7 +12,8 @@ public:
         : form_(form) {}
 
     // Asks about every page marked for saving, from the active page backwards, and closes each.
-    // Returns false when the user cancelled; the pages not yet visited stay open.
+    // Returns false when the user cancelled or a page's save failed; that page and the pages not
+    // yet visited stay open.
     bool FormCloseQuery();
     // Writes CapForm.ini, the option record, posts pending edits and checks the tables. A failing step
     // skips the rest; returns whether everything was saved.
@@ -22,6 +23,10 @@ public:
     bool Sp10Click();
 
 private:
+    // Runs the save command on the active page; false when the picture did not reach the disk
+    // (the save command has told the user why). A save dialog the user cancelled counts as done.
+    bool saveActivePage();
+
     TFormMain& form_;
 };
 

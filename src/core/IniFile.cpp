@@ -1,15 +1,17 @@
 #include "core/IniFile.h"
 
+#include "core/SafeFileWriter.h"
+#include "core/TextFileEncoding.h"
 #include "platform/Cp949.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 // The file is handled as bytes. Every character this parser looks at ('[', ']', '=', ';', quotes,
-// blanks, CR, LF) lies outside the trail-byte range of code page 949, so a Korean character can
-// never be mistaken for structure; names are decoded only to compare them.
+// blanks, CR, LF) lies outside the trail-byte range of code page 949 and is never part of a UTF-8
+// sequence, so a Korean character can never be mistaken for structure in either form of the file;
+// names are decoded only to compare them.
 
 namespace core {
 
@@ -83,8 +85,8 @@ QList<Line> parse(const QByteArray& data) {
     return lines;
 }
 
-bool sameName(const QByteArray& onDisk, const QString& wanted) {
-    return platform::cp949::decode(onDisk).compare(wanted, Qt::CaseInsensitive) == 0;
+bool sameName(const QByteArray& onDisk, const QString& wanted, TextEncoding encoding) {
+    return textfile::decode(onDisk, encoding).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // Where a section and a key sit in the file. Only the first section of a name counts.
@@ -94,26 +96,26 @@ struct Location {
     qsizetype entry = -1;     // index of the key's line
 };
 
-Location locate(const QList<Line>& lines, const QString& section, const QString& key) {
+Location locate(const QList<Line>& lines, const QString& section, const QString& key, TextEncoding encoding) {
     Location at;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& line = lines.at(i);
         if (line.kind == Line::Section) {
             if (at.section >= 0) break;
-            if (sameName(line.name, section)) at.section = i;
+            if (sameName(line.name, section, encoding)) at.section = i;
         } else if (line.kind == Line::Entry && at.section >= 0) {
             at.lastEntry = i;
-            if (at.entry < 0 && sameName(line.name, key)) at.entry = i;
+            if (at.entry < 0 && sameName(line.name, key, encoding)) at.entry = i;
         }
     }
     return at;
 }
 
-QString profileValue(const QByteArray& raw) {
+QString profileValue(const QByteArray& raw, TextEncoding encoding) {
     QByteArray value = trimmedBytes(raw);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
-    return platform::cp949::decode(value);
+    return textfile::decode(value, encoding);
 }
 
 bool hasLineBreak(const QString& text) {
@@ -137,13 +139,15 @@ bool readAll(const QString& path, QByteArray& data) {
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return defaultValue;
-    const QByteArray data = file.readAll();
+    const QByteArray bytes = file.readAll();
     file.close();
 
+    const TextEncoding encoding = textfile::detect(bytes);
+    const QByteArray data = textfile::body(bytes).toByteArray();
     const QList<Line> lines = parse(data);
-    const Location at = locate(lines, section.trimmed(), key.trimmed());
+    const Location at = locate(lines, section.trimmed(), key.trimmed(), encoding);
     if (at.entry < 0) return defaultValue;
-    return profileValue(lines.at(at.entry).value);
+    return profileValue(lines.at(at.entry).value, encoding);
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -155,12 +159,20 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
         return false;
 
-    QByteArray data;
-    if (!readAll(path_, data)) return false;
+    QByteArray onDisk;
+    if (!readAll(path_, onDisk)) return false;
+    TextEncoding encoding = textfile::detect(onDisk);
+    QByteArray data = textfile::body(onDisk).toByteArray();
+    // A name or value code page 949 cannot hold turns the whole file into UTF-8.
+    if (encoding == TextEncoding::Cp949 &&
+        textfile::encodingFor(sectionName + keyName + value) == TextEncoding::Utf8) {
+        data = platform::cp949::decode(data).toUtf8();
+        encoding = TextEncoding::Utf8;
+    }
 
     const QList<Line> lines = parse(data);
-    const Location at = locate(lines, sectionName, keyName);
-    const QByteArray encodedValue = platform::cp949::encode(value);
+    const Location at = locate(lines, sectionName, keyName, encoding);
+    const QByteArray encodedValue = textfile::encode(value, encoding);
 
     QByteArray out;
     out.reserve(data.size() + encodedValue.size() + 64);
@@ -171,7 +183,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         out.append(line.name).append('=').append(encodedValue);
         out.append(QByteArrayView(data).sliced(line.end));
     } else {
-        const QByteArray entry = platform::cp949::encode(keyName) + '=' + encodedValue;
+        const QByteArray entry = textfile::encode(keyName, encoding) + '=' + encodedValue;
         if (at.section >= 0) {
             // Append to the section, after its last entry (or its header).
             const Line& after = lines.at(at.lastEntry >= 0 ? at.lastEntry : at.section);
@@ -186,20 +198,20 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
                 if (!lines.isEmpty() && lines.last().begin != lines.last().end)
                     out.append(kNewLine); // a blank line before the new section
             }
-            out.append('[').append(platform::cp949::encode(sectionName)).append(']').append(kNewLine);
+            out.append('[').append(textfile::encode(sectionName, encoding)).append(']').append(kNewLine);
             out.append(entry).append(kNewLine);
         }
     }
 
-    // Written beside the file and renamed over it, so a failed write leaves the old file whole.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
+    if (encoding == TextEncoding::Utf8) {
+        // Back to code page 949 once every text of the file fits it again.
+        const QString text = QString::fromUtf8(out);
+        if (textfile::encodingFor(text) == TextEncoding::Cp949 && text.toUtf8() == out) {
+            out = platform::cp949::encode(text);
+            encoding = TextEncoding::Cp949;
+        }
     }
-    return file.commit();
+    return SafeFileWriter::write(path_, textfile::bom(encoding) + out).ok;
 }
 
 } // namespace core

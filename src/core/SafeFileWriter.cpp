@@ -15,7 +15,31 @@ namespace core {
 namespace {
 
 QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+        return QStringLiteral("디스크 공간이 부족합니다");
+    case EDQUOT:
+        return QStringLiteral("디스크 사용 한도를 넘었습니다");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("쓰기 권한이 없습니다");
+    case EROFS:
+        return QStringLiteral("읽기 전용 디스크입니다");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("폴더가 없습니다");
+    case EISDIR:
+        return QStringLiteral("같은 이름의 폴더가 있습니다");
+    case EIO:
+        return QStringLiteral("디스크 입출력 오류입니다");
+    case ENAMETOOLONG:
+        return QStringLiteral("파일 이름이 너무 깁니다");
+    default:
+        return QStringLiteral("시스템 오류 %1: %2")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 SafeFileWriter::Result failed(const QString& step, int error) {
@@ -97,7 +121,7 @@ SafeFileWriter::Result SafeFileWriter::write(const QString& path, QByteArrayView
     if (::stat(targetName.constData(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
             errno = EISDIR;
-            return abandon(QStringLiteral("같은 이름의 폴더나 특수 파일이 있습니다"));
+            return abandon(QStringLiteral("파일을 바꿀 수 없습니다"));
         }
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Only root can give a file to another owner; the file then stays the writer's own.

@@ -1,15 +1,16 @@
 #include "output/FolderListFile.h"
 
+#include "core/SafeFileWriter.h"
+#include "core/TextFileEncoding.h"
 #include "platform/Cp949.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 // Parsing works on the raw bytes: the delimiters (quote, comma, '%', CR, LF, NUL) all lie outside
-// the trail-byte range of code page 949, so they never occur inside a Korean character. Values
-// are decoded only once they are cut out.
+// the trail-byte range of code page 949 and are never part of a UTF-8 sequence, so they never occur
+// inside a character in either form of the file. Values are decoded only once they are cut out.
 
 namespace output {
 
@@ -173,24 +174,26 @@ struct Field {
 };
 
 // Reads one definition line into `field`; returns an error text for an unknown type.
-QString readFieldDefinition(QByteArrayView line, const QByteArray& definition, Field& field) {
+QString readFieldDefinition(QByteArrayView line, const QByteArray& definition, Field& field,
+                            core::TextEncoding encoding) {
+    const auto decode = [encoding](QByteArrayView bytes) { return core::textfile::decode(bytes, encoding); };
     const qsizetype eq = definition.indexOf('=');
     const QByteArray name = eq < 0 ? definition : definition.left(eq);
     const QList<Value> parts =
         eq < 0 ? QList<Value>{} : splitValues(QByteArrayView(definition).sliced(eq + 1));
-    const QString type = parts.isEmpty() ? QString() : platform::cp949::decode(parts.at(0).bytes);
+    const QString type = parts.isEmpty() ? QString() : decode(parts.at(0).bytes);
     if (!knownFieldType(type))
-        return QStringLiteral("Unknown field type (%1) in CSV file. (%2)")
-            .arg(type, platform::cp949::decode(line.toByteArray()));
-    field.name = platform::cp949::decode(name);
-    field.label = parts.size() > 2 ? platform::cp949::decode(parts.at(2).bytes) : field.name;
+        return QStringLiteral("알 수 없는 필드 형식(%1)이 들어 있습니다. (%2)").arg(type, decode(line));
+    field.name = decode(name);
+    field.label = parts.size() > 2 ? decode(parts.at(2).bytes) : field.name;
     return {};
 }
 
 } // namespace
 
 QByteArray FolderListFile::format(const QStringList& names) {
-    QByteArray out;
+    const core::TextEncoding encoding = core::textfile::encodingFor(names.join(QString()));
+    QByteArray out = core::textfile::bom(encoding);
     out.reserve(200 + names.size() * 24);
     out.append(quoted(kFileVersion)).append(',').append(quoted(kFormatVersion)).append(kLineEnd);
     out.append(quoted(kTableDefStart)).append(kLineEnd);
@@ -200,13 +203,16 @@ QByteArray FolderListFile::format(const QStringList& names) {
     out.append(quoted(kTableDefEnd)).append(kLineEnd);
     out.append(quoted(kListField.toLatin1())).append(',').append(kLineEnd);
     for (const QString& name : names) {
-        if (!name.isEmpty()) out.append(quoted(platform::cp949::encode(escaped(name))));
+        if (!name.isEmpty()) out.append(quoted(core::textfile::encode(escaped(name), encoding)));
         out.append(',').append(kLineEnd);
     }
     return out;
 }
 
-FolderListFile::ReadResult FolderListFile::parse(const QByteArray& bytes) {
+FolderListFile::ReadResult FolderListFile::parse(const QByteArray& file) {
+    const core::TextEncoding encoding = core::textfile::detect(file);
+    const QByteArray bytes = core::textfile::body(file).toByteArray();
+    const auto decode = [encoding](QByteArrayView value) { return core::textfile::decode(value, encoding); };
     ReadResult result;
     QList<Field> fields{{kListField, kListField}};
     bool inTableDef = false;
@@ -220,7 +226,7 @@ FolderListFile::ReadResult FolderListFile::parse(const QByteArray& bytes) {
             // After the header every line is a row, whatever its first value says.
             QString name;
             if (listColumn >= 0 && listColumn < values.size())
-                name = platform::cp949::decode(unescaped(values.at(listColumn).bytes));
+                name = decode(unescaped(values.at(listColumn).bytes));
             result.names.append(name);
             continue;
         }
@@ -241,7 +247,7 @@ FolderListFile::ReadResult FolderListFile::parse(const QByteArray& bytes) {
         if (inTableDef) {
             if (inIndexDef) continue;
             Field field;
-            result.error = readFieldDefinition(line, first, field);
+            result.error = readFieldDefinition(line, first, field, encoding);
             if (!result.error.isEmpty()) return result;
             fields.append(field);
             continue;
@@ -249,7 +255,7 @@ FolderListFile::ReadResult FolderListFile::parse(const QByteArray& bytes) {
         // The header: its values name the fields by display name. Only `List` is kept.
         headerRead = true;
         for (qsizetype column = 0; column < values.size(); ++column) {
-            const QString label = platform::cp949::decode(values.at(column).bytes);
+            const QString label = decode(values.at(column).bytes);
             for (const Field& field : fields) {
                 if (field.label.compare(label, Qt::CaseInsensitive) == 0) {
                     if (field.name.compare(kListField, Qt::CaseInsensitive) == 0) listColumn = column;
@@ -264,7 +270,7 @@ FolderListFile::ReadResult FolderListFile::parse(const QByteArray& bytes) {
         hasList = hasList || field.name.compare(kListField, Qt::CaseInsensitive) == 0;
     if (!hasList) {
         result.names.clear();
-        result.error = QStringLiteral("Field '%1' not found").arg(kListField);
+        result.error = QStringLiteral("'%1' 필드가 없습니다.").arg(kListField);
     }
     return result;
 }
@@ -273,36 +279,22 @@ FolderListFile::ReadResult FolderListFile::read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReadResult result;
-        result.error = QStringLiteral("Cannot open file \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error = QStringLiteral("파일을 열 수 없습니다.");
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ReadResult result;
-        result.error = QStringLiteral("Cannot read file \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error = QStringLiteral("파일을 끝까지 읽을 수 없습니다.");
         return result;
     }
     return parse(bytes);
 }
 
 QString FolderListFile::write(const QString& path, const QStringList& names) {
-    const QByteArray bytes = format(names);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create file \"%1\". %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(path), error);
-    }
-    if (!file.commit())
-        return QStringLiteral("Cannot write file \"%1\". %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    return {};
+    const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, format(names));
+    if (written) return {};
+    return written.error;
 }
 
 QString FolderListFile::clipName(const QString& name) {
@@ -310,7 +302,10 @@ QString FolderListFile::clipName(const QString& name) {
     qsizetype end = 0;
     while (end < name.size()) {
         const qsizetype width = name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
-        const qsizetype size = platform::cp949::byteLength(name.mid(end, width));
+        const QString character = name.mid(end, width);
+        // A character code page 949 lacks takes its UTF-8 size, the form the file then holds.
+        const qsizetype size = platform::cp949::canEncode(character) ? platform::cp949::byteLength(character)
+                                                                     : character.toUtf8().size();
         if (bytes + size > kNameBytes) break;
         bytes += size;
         end += width;

@@ -7,7 +7,8 @@
 namespace output {
 
 // FolderList.txt, the batch save's list of folder names: the CSV stream of an in-memory table with
-// the one text field `List`, in code page 949 with CR LF line ends. Rows keep their file order;
+// the one text field `List`, in code page 949 with CR LF line ends (UTF-8 behind a byte-order mark
+// when a name holds a character code page 949 lacks; both are read). Rows keep their file order;
 // an empty name stands for a row whose name is null.
 class FolderListFile {
 public:
@@ -25,13 +26,15 @@ public:
     // Reads a file's bytes. Never throws; bad input yields an error text.
     static ReadResult parse(const QByteArray& bytes);
 
-    // Reads the file at `path`; a file that cannot be opened is an error.
+    // Reads the file at `path`; a file that cannot be opened is an error. Error texts are Korean
+    // reasons without the path.
     static ReadResult read(const QString& path);
-    // Replaces the file at `path` (written beside it and renamed, so a failure keeps the old file).
-    // Returns an error text, empty on success.
+    // Replaces the file at `path` through the checked writer, so a failure keeps the old file.
+    // Returns a Korean reason, empty on success.
     static QString write(const QString& path, const QStringList& names);
 
-    // `name` cut to at most kNameBytes code page 949 bytes, never inside a character.
+    // `name` cut to at most kNameBytes bytes, never inside a character: code page 949 bytes, or UTF-8
+    // bytes for a character code page 949 lacks.
     static QString clipName(const QString& name);
 };
 

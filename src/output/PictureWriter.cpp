@@ -53,10 +53,6 @@ QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format
     return encodeImage(picture.image(), format, kJpegQuality);
 }
 
-QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    return core::SafeFileWriter::write(path, bytes).error;
-}
-
 WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& path, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -67,8 +63,8 @@ WriteResult writeBatchJpeg(const workspace::Picture& picture, const QString& pat
     if (bytes.isEmpty())
         return fail(picture.isEmpty() ? QStringLiteral("the picture is empty")
                                       : QStringLiteral("the picture is too large for JPEG"));
-    const QString why = writeFileAtomically(path, bytes);
-    return why.isEmpty() ? WriteResult::Written : fail(why);
+    const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, bytes);
+    return written ? WriteResult::Written : fail(written.error);
 }
 
 } // namespace output

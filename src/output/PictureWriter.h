@@ -32,11 +32,6 @@ QString fileExtension(const QString& path);
 // cannot be encoded (an empty picture, or one too large for the format). Safe to call from any thread.
 QByteArray encodePicture(const workspace::Picture& picture, PictureFormat format);
 
-// Writes `bytes` to `path` through a temporary file in the same folder that is renamed over `path`
-// only once it is complete, so a failure never leaves a damaged file under that name. Returns an
-// error text, empty on success. Safe to call from any thread.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);
-
 enum class WriteResult { Written, InvalidPicture, Failed };
 
 // Writes a numbered batch file: a JPEG picture's own data unchanged, a bitmap encoded as JPEG.

@@ -4,6 +4,7 @@
 #include "core/DateStamp.h"
 #include "core/FileDialogPort.h"
 #include "core/MessagePort.h"
+#include "core/SafeFileWriter.h"
 #include "core/ZeroPad.h"
 #include "output/PictureWriter.h"
 #include "workspace/ImagePage.h"
@@ -63,7 +64,7 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
         if (bytes.isEmpty() && warnIfRefused) {
             showInvalidPicture(path);
             outcome = SaveOutcome::InvalidPicture;
-        } else if (bytes.isEmpty() || !writeFileAtomically(path, bytes).isEmpty()) {
+        } else if (bytes.isEmpty() || !core::SafeFileWriter::write(path, bytes)) {
             core::showMessage(window_, kNothingToSave);
             return SaveOutcome::Failed;
         } else {

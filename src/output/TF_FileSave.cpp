@@ -142,7 +142,7 @@ void TF_FileSave::FormShow() {
     if (QFileInfo::exists(list)) {
         const QString error = table_->load(list);
         if (!error.isEmpty()) {
-            core::showMessage(this, error, core::Icon::Critical);
+            core::showMessage(this, FolderTable::unreadableMessage(list, error), core::Icon::Critical);
             return;
         }
     }
@@ -209,7 +209,11 @@ void TF_FileSave::Button1Click() {
 }
 
 void TF_FileSave::Button2Click() {
+    // The drop-down shares the list, so removing or renaming rows would move its text; the folder
+    // name stays what the user picked or typed.
+    const QString chosen = FolderName->currentText();
     itemWindow_->exec();
+    FolderName->setEditText(chosen);
 }
 
 void TF_FileSave::Button3Click() {

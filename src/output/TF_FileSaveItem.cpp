@@ -139,9 +139,20 @@ void TF_FileSaveItem::Button4Click() {
 }
 
 void TF_FileSaveItem::FormClose() {
+    commitEdit();
+    if (table_->loadFailed()) {
+        // The file holds names that could not be read; it is replaced only by a list the user
+        // changed, and only when the user agrees.
+        if (!table_->modified()) return;
+        if (core::showMessage(this, FolderTable::kReplaceUnreadableQuestion, core::Icon::Question,
+                              core::Buttons::YesNo) != core::Answer::Yes)
+            return;
+    }
     post();
-    const QString error = table_->save(core::AppPaths::path(QStringLiteral("FolderList.txt")));
-    if (!error.isEmpty()) core::showMessage(this, error, core::Icon::Critical);
+    const QString path = core::AppPaths::path(QStringLiteral("FolderList.txt"));
+    const QString error = table_->save(path);
+    if (!error.isEmpty())
+        core::showMessage(this, FolderTable::notSavedMessage(path, error), core::Icon::Critical);
 }
 
 void TF_FileSaveItem::done(int result) {

@@ -96,7 +96,11 @@ QByteArray convert(iconv_t cd, const QByteArray& input, OnBadInput onBadInput) {
 
 } // namespace
 
-QByteArray encode(const QString& text) {
+namespace {
+
+// Code page 949 bytes of `text`; characters without a mapping become '?' and clear `lossless`.
+QByteArray encodeChecked(const QString& text, bool& lossless) {
+    lossless = true;
     if (isAscii(text)) return text.toLatin1();
 
     QString mapped = text;
@@ -109,12 +113,27 @@ QByteArray encode(const QString& text) {
         QByteArray out;
         for (const QChar ch : mapped)
             if (!ch.isLowSurrogate()) out.append(ch.unicode() < 0x80 ? char(ch.unicode()) : '?');
+        lossless = false;
         return out;
     }
-    return convert(cd, utf8, [](const unsigned char* at, size_t left, QByteArray& out) -> size_t {
+    return convert(cd, utf8, [&lossless](const unsigned char* at, size_t left, QByteArray& out) -> size_t {
+        lossless = false;
         out.append('?');
         return std::min<size_t>(utf8SequenceLength(at[0]), left);
     });
+}
+
+} // namespace
+
+QByteArray encode(const QString& text) {
+    bool lossless = true;
+    return encodeChecked(text, lossless);
+}
+
+bool canEncode(const QString& text) {
+    bool lossless = true;
+    encodeChecked(text, lossless);
+    return lossless;
 }
 
 QString decode(const QByteArray& bytes) {

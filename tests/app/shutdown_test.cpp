@@ -1,8 +1,11 @@
 // The ends of the program: close prompts, the exit save into CapForm.ini and the option table, "바로 종료",
 // and another running copy holding the database.
+#include "FullDisk.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
+#include "app/SiteAddresses.h"
 #include "app/TFormMain.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
@@ -11,6 +14,7 @@
 #include "workspace/ImageWorkspace.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -166,18 +170,102 @@ TEST_F(Ending, VisitingContinuesFromTheLastPageAfterTheFirst) {
     EXPECT_EQ(form->pages().pageCount(), 0);
 }
 
-TEST_F(Ending, YesRunsTheSaveCommandAndClosesThePageEvenWhenTheSaveWasCancelled) {
+TEST_F(Ending, YesSavesThePageForRealAndACancelledSaveDialogStillClosesIt) {
     start();
-    int saves = 0;
-    form->commands.rebind(app::Command::FileSaveAs1Execute, [&] { ++saves; }); // the user cancels its dialog
     addMarkedPage();
     addMarkedPage();
+    addMarkedPage(); // Image2 is active
     ScriptedMessages messages;
+    ScriptedFileDialogs files;
     messages.answer(core::Answer::Yes);
+    files.answer(appDir.file("saved.jpg"));
+    messages.answer(core::Answer::Yes);
+    files.answer(std::nullopt); // the user cancels the save dialog
     messages.answer(core::Answer::Cancel);
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(form->pages().pageCount(), 1);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Image2 을(를) 저장하시겠습니까?", "Image1 을(를) 저장하시겠습니까?",
+                           "Image0 을(를) 저장하시겠습니까?"}));
+    EXPECT_EQ(files.asked.size(), 2);
+    EXPECT_TRUE(readAll(appDir.file("saved.jpg")).startsWith("\xFF\xD8\xFF"));
+    ASSERT_EQ(form->pages().pageCount(), 1);
+    EXPECT_EQ(form->PageControl1->tabText(0), "Image0");
+}
+
+// A small picture fits in any write buffer: its failure shows only when the data is flushed.
+TEST_F(Ending, ASaveThatFailsKeepsThePageAndStopsTheClose) {
+    const QByteArray old(500, 'o');
+    writeFile(appDir.file("saved.jpg"), old);
+    start();
+    addMarkedPage();
+    addMarkedPage(); // Image1 is active
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    messages.answer(core::Answer::Yes);
+    files.answer(appDir.file("saved.jpg"));
+    messages.answer(core::Answer::Ok);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    {
+        FullDisk full;
+        QTest::keyClick(form->windowHandle(), Qt::Key_F11); // "작업종료"
+    }
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Image1 을(를) 저장하시겠습니까?", "앗! 저장할 이미지가 없습니다..!"}));
+    EXPECT_EQ(readAll(appDir.file("saved.jpg")), old);
+    EXPECT_EQ(form->pages().pageCount(), 2);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(QFile::exists(ini())) << "a stopped close saves no settings";
+
+    // With room on the disk the same answers save the page and the close goes on.
+    messages.answer(core::Answer::Yes);
+    files.answer(appDir.file("saved.jpg"));
+    messages.answer(core::Answer::No);
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(readAll(appDir.file("saved.jpg")).startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(form->pages().pageCount(), 0);
+}
+
+// An exit on a full disk cannot store the new values, but it must not cost the old ones.
+TEST_F(Ending, AnExitOnAFullDiskLeavesEverySettingsFileAsItWas) {
+    const QByteArray capForm = "[Config]\r\nGrpName1=old\r\nGaro=900\r\nSero=600\r\n";
+    const QByteArray own = "[Default]\r\nFolder=/old\r\nSite=\r\n";
+    writeFile(ini(), capForm);
+    writeFile(app::SiteAddresses::settingsFile(), own);
+    start();
+    form->GrName1->setText("new");
+    {
+        FullDisk full;
+        EXPECT_TRUE(form->close());
+        form.reset();
+    }
+    EXPECT_EQ(readAll(ini()), capForm);
+    EXPECT_EQ(readAll(app::SiteAddresses::settingsFile()), own);
+}
+
+// Paths and names outside code page 949 are stored exactly (UTF-8 behind a byte-order mark) and read
+// back; Korean-only files stay in code page 949.
+TEST_F(Ending, PathsOutsideCodePage949SurviveTheExitAndTheNextStart) {
+    QDir(appDir.path()).mkpath("josé");
+    const QString home = appDir.file("josé");
+    core::AppPaths::setAppDir(home);
+    start();
+    form->GrName1->setText("그림판");
+    form->GrGyungro1->setText(home + "/bin/café");
+    EXPECT_TRUE(form->close());
+    form.reset();
+    const QByteArray capForm = readAll(home + "/CapForm.ini");
+    EXPECT_TRUE(capForm.startsWith("\xEF\xBB\xBF")) << capForm.toStdString();
+    EXPECT_FALSE(capForm.contains('?'));
+    EXPECT_TRUE(readAll(app::SiteAddresses::settingsFile()).contains("Folder=" + home.toUtf8() + "\r\n"));
+
+    start();
+    EXPECT_EQ(form->GrName1->text(), "그림판");
+    EXPECT_EQ(form->GrGyungro1->text(), home + "/bin/café");
+    form->GrGyungro1->setText("/usr/bin/그림");
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(readAll(home + "/CapForm.ini").startsWith("\xEF\xBB\xBF")) << "back to code page 949";
 }
 
 TEST_F(Ending, ClosingInMiniModeStoresTheMiniHeight) {

@@ -1,6 +1,8 @@
 // Start-up: the splash gate, settings read when the main window first shows, the companion clean-up.
+#include "FullDisk.h"
 #include "TempAppDir.h"
 #include "TinyHttpServer.h"
+#include "app/ShippedFiles.h"
 #include "app/SiteAddresses.h"
 #include "app/TFormMain.h"
 #include "app/TSplashForm.h"
@@ -109,4 +111,21 @@ TEST_F(FirstShow, DestroyingTheWindowRecordsAppDir) {
     { TFormMain form; }
     EXPECT_EQ(core::IniFile(app::SiteAddresses::settingsFile()).ReadString("Default", "Folder", ""),
               appDir.path());
+}
+
+// Files that ship with the program are copied through the checked writer: a full disk leaves no empty
+// copy that would stop the next start from installing the real one.
+TEST_F(FirstShow, ShippedFilesAreNeverLeftHalfCopied) {
+    QFile shipped(":/shipped/Pixora60.txt");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray original = shipped.readAll();
+    {
+        FullDisk full;
+        app::installShippedFiles();
+    }
+    EXPECT_FALSE(QFile::exists(appDir.file("Pixora60.txt")));
+    app::installShippedFiles();
+    QFile copy(appDir.file("Pixora60.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original);
 }

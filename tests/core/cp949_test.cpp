@@ -88,4 +88,15 @@ TEST(Cp949, LongTextsSurviveTheBufferBoundary) {
     EXPECT_EQ(cp949::decode(bytes), text);
 }
 
+TEST(Cp949, CanEncodeTellsWhetherATextFitsTheCodePage) {
+    struct Case {
+        const char* text;
+        bool fits;
+    } cases[] = {{"", true},        {"plain ascii", true}, {"그림판 ★ ① 똠", true},
+                 {"₩", true},       {"café", false},       {"/home/josé/", false},
+                 {"漢字 가", true}, {"😀", false},          {"\xEF\xBF\xBD", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::cp949::canEncode(QString::fromUtf8(c.text)), c.fits) << c.text;
+}
+
 } // namespace

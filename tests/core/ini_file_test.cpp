@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "FullDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,7 +89,7 @@ TEST_F(IniFileTest, WritingCreatesFileAndSectionWithCrLf) {
 TEST_F(IniFileTest, OtherLinesStayByteForByte) {
     // Written by another program: LF endings, comments, odd lines, blanks, cp949 text, no final
     // line break.
-    const QByteArray before = "\xEF\xBB\xBF; \xC1\xD6\xBC\xAE\n"
+    const QByteArray before = "; \xC1\xD6\xBC\xAE\n"
                               "[Config]\n"
                               "GrpName1 = \xB1\xD7\xB8\xB2\t\n"
                               "   odd line\n"
@@ -124,6 +126,35 @@ TEST_F(IniFileTest, KoreanValuesAreCodePage949OnDisk) {
               QString::fromUtf8("그림판 ￦ ★ 똠"));
 }
 
+// A value code page 949 cannot hold turns the file into UTF-8 behind a byte-order mark, every other
+// line kept as text; once all of it fits again the file goes back to code page 949.
+TEST_F(IniFileTest, TextOutsideCodePage949MakesTheFileUtf8AndBack) {
+    writeBytes("; \xB1\xD7\xB8\xB2\r\n[Config]\r\nGrpName1=\xB1\xD7\xB8\xB2\r\n");
+    core::IniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("Config", "GrGyungro1", QString::fromUtf8("/home/josé/bin/그림")));
+    EXPECT_EQ(bytes(), QByteArray("\xEF\xBB\xBF; 그림\r\n[Config]\r\nGrpName1=그림\r\n"
+                                  "GrGyungro1=/home/josé/bin/그림\r\n"));
+    EXPECT_EQ(ini.ReadString("config", "grgyungro1", ""), QString::fromUtf8("/home/josé/bin/그림"));
+    EXPECT_EQ(ini.ReadString("Config", "GrpName1", ""), QString::fromUtf8("그림"));
+
+    // UTF-8 names are found too, and a UTF-8 file stays UTF-8 while it needs to.
+    ASSERT_TRUE(ini.WriteString(QString::fromUtf8("설정"), QString::fromUtf8("café"), "1"));
+    EXPECT_EQ(ini.ReadString(QString::fromUtf8("설정"), QString::fromUtf8("CAFÉ"), ""), "1");
+    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF"));
+
+    core::IniFile fits(dir.filePath("fits.ini"));
+    QFile utf8(fits.fileName());
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write("\xEF\xBB\xBF[Config]\r\nFolder=/home/josé\r\nGaro=845\r\n");
+    utf8.close();
+    EXPECT_EQ(fits.ReadString("Config", "Folder", ""), QString::fromUtf8("/home/josé"));
+    ASSERT_TRUE(fits.WriteString("Config", "Folder", QString::fromUtf8("/home/보고서")));
+    QFile back(fits.fileName());
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(),
+              QByteArray("[Config]\r\nFolder=/home/\xBA\xB8\xB0\xED\xBC\xAD\r\nGaro=845\r\n"));
+}
+
 TEST_F(IniFileTest, NothingIsCachedBetweenCalls) {
     core::IniFile ini(path);
     ASSERT_TRUE(ini.WriteString("Config", "Folder", "one"));
@@ -154,16 +185,18 @@ TEST_F(IniFileTest, RefusedWritesLeaveTheFileAlone) {
     EXPECT_EQ(bytes(), before);
 }
 
-TEST_F(IniFileTest, UnwritableFolderFailsWithoutDamage) {
+TEST_F(IniFileTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(core::IniFile(dir.filePath("missing/sub.ini")).WriteString("Config", "a", "1"));
-    const QByteArray before = "[Config]\r\nFolder=keep\r\n";
+    // A full disk, with a file small enough to sit in any write buffer.
+    const QByteArray before = "[Config]\r\nFolder=keep\r\nGaro=845\r\n";
     writeBytes(before);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     core::IniFile ini(path);
-    const bool written = ini.WriteString("Config", "Folder", "changed");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (written) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    for (const rlim_t room : {rlim_t(0), rlim_t(12)}) {
+        FullDisk full(room);
+        EXPECT_FALSE(ini.WriteString("Config", "Folder", "changed")) << room;
+    }
     EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CapForm.ini"});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "OutputFixture.h"
 #include "core/IniFile.h"
 #include "output/BatchSave.h"
@@ -126,6 +127,23 @@ TEST_F(BatchSave, FailedFileStopsTheRunWithLaterPagesOpenAndNoStrayFiles) {
     EXPECT_EQ(pages.page(0)->image()->AskToSave, 1);
 }
 
+TEST_F(BatchSave, FullDiskReportsTheFileAndKeepsEveryPageWithNoEmptyJpegs) {
+    for (const QColor c : {Qt::red, Qt::green, Qt::blue})
+        addCaptured(solid(c, 8, 8)); // small enough to sit in any write buffer
+    openWith("a");
+    messages.answer(core::Answer::Ok);
+    {
+        FullDisk full;
+        dialog.Button1Click();
+    }
+    const QString folder = appDir.path() + "/a/" + kStamp;
+    EXPECT_EQ(messages.texts(),
+              QStringList{"앗! 이미지 파일을 저장할 수 없습니다..!\n\r" + folder + "/0001.jpg"});
+    EXPECT_EQ(dialog.Label1->text(), TF_FileSave::kInstruction);
+    EXPECT_EQ(captions(), QStringList({"Image0", "Image1", "Image2"}));
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
 TEST_F(BatchSave, EmptyPageStopsTheRunAndNamesTheFile) {
     addCaptured(solid(Qt::red));
     pages.NewImagePage();
@@ -186,7 +204,9 @@ TEST_F(BatchSave, UnreadableListLeavesTheWindowUnprepared) {
     addCaptured(solid(Qt::red));
     messages.answer(core::Answer::Ok);
     openWith("name");
-    EXPECT_EQ(messages.asked.last().text, "Unknown field type (Bogus) in CSV file. (\"List=Bogus,30\")");
+    EXPECT_EQ(messages.asked.last().text,
+              "앗! 폴더명칭 목록 파일을 읽을 수 없습니다..!\n\r" + appDir.file("FolderList.txt") +
+                  "\n\r알 수 없는 필드 형식(Bogus)이 들어 있습니다. (\"List=Bogus,30\")");
     EXPECT_EQ(messages.asked.last().icon, core::Icon::Critical);
     EXPECT_TRUE(dialog.TimeEdit->text().isEmpty());
     messages.answer(core::Answer::Ok);
@@ -215,6 +235,33 @@ TEST_F(BatchSave, FolderNameIsRememberedAndTheListFillsTheDropDown) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(core::IniFile(appDir.file("Folder.ini")).ReadString("Config", "Folder", ""), "typed");
     EXPECT_EQ(dialog.TbFolder()->rowCount(), 0);
+}
+
+TEST_F(BatchSave, FolderIniKeepsItsOldBytesWhenTheDiskIsFull) {
+    const QByteArray old = "[Config]\r\nFolder=old\r\n";
+    QFile ini(appDir.file("Folder.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(old);
+    ini.close();
+    dialog.show();
+    dialog.FolderName->setEditText("new");
+    {
+        FullDisk full;
+        dialog.Button4Click();
+    }
+    EXPECT_EQ(readAll(appDir.file("Folder.ini")), old);
+}
+
+// Folder names outside code page 949 reach Folder.ini and the batch folder intact.
+TEST_F(BatchSave, AFolderNameOutsideCodePage949IsKeptExactly) {
+    addCaptured(solid(Qt::red));
+    openWith("café");
+    dialog.Button1Click();
+    EXPECT_EQ(filesIn(appDir.path() + "/café/" + kStamp), QStringList({"0001.jpg"}));
+    dialog.Button4Click();
+    EXPECT_EQ(readAll(appDir.file("Folder.ini")), "\xEF\xBB\xBF[Config]\r\nFolder=café\r\n");
+    dialog.show();
+    EXPECT_EQ(dialog.FolderName->currentText(), "café");
 }
 
 TEST_F(BatchSave, ExplorerOpensTheBatchTheNamedFolderOrAppDir) {

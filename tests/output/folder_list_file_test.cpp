@@ -111,13 +111,13 @@ TEST(FolderListFile, ReportsBadDefinitions) {
         const char* error;
     } cases[] = {
         {"\"@@TABLEDEF START@@\"\r\n\"List=Strang,30\"\r\n\"@@TABLEDEF END@@\"\r\n\"List\",\r\n\"x\",\r\n",
-         "Unknown field type (Strang) in CSV file. (\"List=Strang,30\")"},
+         "알 수 없는 필드 형식(Strang)이 들어 있습니다. (\"List=Strang,30\")"},
         {"\"@@TABLEDEF START@@\"\r\n\"\xC7\xCA\xB5\xE5=\xC7\xFC\"\r\n",
-         "Unknown field type (형) in CSV file. (\"필드=형\")"},
-        {"\"@@TABLEDEF START@@\"\r\nnoequals\r\n", "Unknown field type () in CSV file. (noequals)"},
+         "알 수 없는 필드 형식(형)이 들어 있습니다. (\"필드=형\")"},
+        {"\"@@TABLEDEF START@@\"\r\nnoequals\r\n", "알 수 없는 필드 형식()이 들어 있습니다. (noequals)"},
         {"\"@@TABLEDEF START@@\"\r\n\"Other=String,10\"\r\n\"@@TABLEDEF END@@\"\r\n\"Other\",\r\n\"x\",\r\n",
-         "Field 'List' not found"},
-        {"\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n", "Field 'List' not found"},
+         "'List' 필드가 없습니다."},
+        {"\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n", "'List' 필드가 없습니다."},
     };
     for (const Case& c : cases) {
         const FolderListFile::ReadResult read = FolderListFile::parse(c.bytes);
@@ -183,11 +183,24 @@ TEST_F(FolderListFileOnDisk, WriteReplacesTheFileAndReadGivesTheNamesBack) {
 TEST_F(FolderListFileOnDisk, FailuresAreReportedAsText) {
     const FolderListFile::ReadResult missing = FolderListFile::read(path);
     EXPECT_FALSE(missing.ok());
-    EXPECT_TRUE(missing.error.startsWith("Cannot open file \"" + path + "\"."))
-        << missing.error.toStdString();
+    EXPECT_EQ(missing.error, u("파일을 열 수 없습니다."));
 
     const QString error = FolderListFile::write(dir.filePath("no/such/folder/FolderList.txt"), {u("x")});
-    EXPECT_TRUE(error.startsWith("Cannot create file")) << error.toStdString();
+    EXPECT_EQ(error, u("임시 파일을 만들 수 없습니다 (폴더가 없습니다)"));
+}
+
+// Names code page 949 cannot hold make the whole file UTF-8 behind a byte-order mark; a list that
+// fits stays in code page 949 byte for byte.
+TEST(FolderListFile, NamesOutsideCodePage949AreWrittenAsUtf8WithAByteOrderMark) {
+    const QStringList foreign{u("보고서"), u("café"), u("")};
+    const QByteArray bytes = FolderListFile::format(foreign);
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + kHead + "\"보고서\",\r\n\"café\",\r\n,\r\n");
+    EXPECT_FALSE(bytes.contains('?'));
+    const FolderListFile::ReadResult read = FolderListFile::parse(bytes);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.names, foreign);
+
+    EXPECT_EQ(FolderListFile::format({u("보고서")}), kHead + "\"\xBA\xB8\xB0\xED\xBC\xAD\",\r\n");
 }
 
 TEST(FolderListFile, ClipNameKeepsWholeCharactersWithinThirtyBytes) {
@@ -199,6 +212,7 @@ TEST(FolderListFile, ClipNameKeepsWholeCharactersWithinThirtyBytes) {
         {u("가나다라마바사아자차카타파하가나"), u("가나다라마바사아자차카타파하가")},
         {u("a가나다라마바사아자차카타파하가"), u("a가나다라마바사아자차카타파하")}, // 31 would split 가
         {QString(40, QChar('x')), QString(30, QChar('x'))},
+        {u("café café café café café café"), u("café café café café café ")}, // é: 2 UTF-8 bytes
         {u(""), u("")},
     };
     for (const Case& c : cases)

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "JpegInfo.h"
 #include "OutputFixture.h"
 #include "core/AppPaths.h"
@@ -152,6 +153,26 @@ TEST_F(SavePage, WriteFailureKeepsNameAndMarkAndAnyOldFile) {
     EXPECT_EQ(pages.ActivePageImage()->AskToSave, 0);
     EXPECT_TRUE(commands.LastSaveFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(appDir.file("missing")));
+}
+
+// A small picture fits in any write buffer, so its failure shows only when the data is flushed.
+TEST_F(SavePage, FullDiskKeepsTheOldFileAndThePageAsTheyWere) {
+    const QByteArray old(700, 'o');
+    QFile file(appDir.file("x.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    addCaptured(solid(Qt::red, 8, 8));
+    messages.answer(core::Answer::Ok);
+    {
+        FullDisk full;
+        saveAs("x.jpg", SaveOutcome::Failed);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{kNothingToSave});
+    EXPECT_EQ(readAll(appDir.file("x.jpg")), old);
+    EXPECT_EQ(activeCaption(), "Image0");
+    EXPECT_TRUE(commands.LastSaveFolder.isEmpty());
+    EXPECT_EQ(QDir(appDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"x.jpg"}));
 }
 
 TEST_F(SavePage, OverwriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
