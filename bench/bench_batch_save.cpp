@@ -107,6 +107,7 @@ void BM_BatchSaveAllCores(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPages);
 }
 
+// The same batch run on one thread: each page encoded and written before the next one starts.
 void BM_OneAfterAnother(benchmark::State& state) {
     Workbench bench;
     for (auto _ : state) {
@@ -115,12 +116,8 @@ void BM_OneAfterAnother(benchmark::State& state) {
         const QString prefix = bench.freshFolder();
         bench.commands.SaveCounter = 0;
         state.ResumeTiming();
-        while (bench.pages.pageCount() > 0) {
-            bench.tabs->setCurrentIndex(0);
-            if (bench.commands.SaveNumberedJpeg(prefix) != output::WriteResult::Written)
-                state.SkipWithError("save failed");
-            bench.pages.removeActivePage();
-        }
+        const output::BatchRun run = output::runBatchSave(bench.commands, prefix, {}, 1);
+        if (!run.completed() || run.written != kPages) state.SkipWithError("batch save failed");
         state.PauseTiming();
         QDir(prefix).removeRecursively();
         state.ResumeTiming();

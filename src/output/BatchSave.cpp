@@ -53,12 +53,12 @@ void makeFirstPageActive(QTabWidget* tabs) {
 
 } // namespace
 
-BatchRun runBatchSave(SaveCommands& commands, const QString& prefix,
-                      const std::function<void(int)>& progress) {
+BatchRun runBatchSave(SaveCommands& commands, const QString& prefix, const std::function<void(int)>& progress,
+                      int threads) {
     workspace::ImageWorkspace& pages = commands.pages();
     std::atomic<bool> stop{false};
     QThreadPool pool; // declared after `stop`, so its destructor waits for the workers before `stop` goes
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    pool.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
 
     // Numbers follow the page order, so they are fixed before any file is begun.
     QList<Job> jobs;

@@ -27,7 +27,10 @@ struct BatchRun {
 // When a file cannot be written the run stops: that page and every page after it stay open, and
 // files that later pages had already written are removed again, so exactly the closed pages have
 // their files. SaveCounter ends at the number of the last page processed.
+//
+// `threads` limits the encoders working at once (0: one per core); one thread is the plain
+// one-page-after-another run the benchmark compares against.
 BatchRun runBatchSave(SaveCommands& commands, const QString& prefix,
-                      const std::function<void(int closed)>& progress = {});
+                      const std::function<void(int closed)>& progress = {}, int threads = 0);
 
 } // namespace output

@@ -143,19 +143,4 @@ QString SaveCommands::numberedName(const QString& prefix, int number) {
     return prefix + core::ZeroPad(number, 4) + QStringLiteral(".jpg");
 }
 
-WriteResult SaveCommands::SaveNumberedJpeg(const QString& prefix, QString* error) {
-    ++SaveCounter;
-    const QString path = numberedName(prefix, SaveCounter);
-    workspace::ImagePage* page = pages_.activePage();
-    if (!page) return WriteResult::Failed;
-    const WriteResult outcome = writeBatchJpeg(page->image()->picture(), path, error);
-    if (outcome == WriteResult::Failed) return outcome;
-    if (outcome == WriteResult::InvalidPicture) showInvalidPicture(path);
-    else workspace::annotate::settleMarks(page->image());
-    QTabWidget* tabs = pages_.pageControl();
-    tabs->setTabText(tabs->indexOf(page), QFileInfo(path).fileName());
-    page->image()->AskToSave = 1;
-    return outcome;
-}
-
 } // namespace output

@@ -38,10 +38,6 @@ public:
     // Removes the active page; the page before it becomes active, the last one when the first was closed.
     void DisposeActivePage();
 
-    // Raises SaveCounter and writes the active page as prefix + the counter in four digits + ".jpg",
-    // renames its tab to the file name and marks it. InvalidPicture shows its warning; on Failed
-    // nothing is shown and `error` (when given) receives the reason.
-    WriteResult SaveNumberedJpeg(const QString& prefix, QString* error = nullptr);
     // prefix + ZeroPad(number, 4) + ".jpg"
     static QString numberedName(const QString& prefix, int number);
 

@@ -42,6 +42,11 @@ struct ScriptedWindows : platform::WindowSystem {
         return {};
     }
     void restoreApplication(const QList<QWidget*>&) override { ++restores; }
+    QList<int> waits; // every wait the capture asked for while hidden, in milliseconds
+    bool waitUnlessEscape(int ms) override {
+        waits << ms;
+        return true;
+    }
 };
 
 struct Commands : ::testing::Test {
@@ -128,6 +133,16 @@ TEST_F(Commands, ActiveWindowCaptureWithoutAWindowSaysSoAndKeepsAnEmptyPage) {
     EXPECT_EQ(image()->AskToSave, 0);
     EXPECT_TRUE(image()->picture().isEmpty());
     EXPECT_EQ(windows.restores, 1);
+}
+
+TEST_F(Commands, OnlyAPositiveDelayIsWaited) {
+    grabber.Minimize = true; // the hidden program waits through the window system, which records it
+    for (const int delay : {-5, 0, 1, 250}) {
+        windows.waits.clear();
+        grabber.Delay = delay;
+        commands.CaptureDesktop1Execute();
+        EXPECT_EQ(windows.waits, delay > 0 ? QList<int>{delay} : QList<int>{}) << "delay " << delay;
+    }
 }
 
 TEST_F(Commands, ActiveWindowCaptureTakesTheFrameRectangle) {

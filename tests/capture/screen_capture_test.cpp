@@ -148,8 +148,6 @@ TEST_F(ScreenCapture, DelayIsWaitedBeforeReading) {
     t.start();
     ASSERT_TRUE(grabber.GrabDesktop().isPicture());
     EXPECT_GE(t.elapsed(), 300);
-    grabber.Delay = -5; // a negative delay never blocks
-    EXPECT_TRUE(grabber.GrabDesktop().isPicture());
 }
 
 TEST_F(ScreenCapture, EscCancelsAHugeDelayWhileTheProgramIsHidden) {

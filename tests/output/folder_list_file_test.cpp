@@ -28,11 +28,12 @@ QString u(const char* utf8) {
 
 TEST(FolderListFile, WritesTheKnownBytes) {
     EXPECT_EQ(FolderListFile::format({}), kHead);
-    const QStringList names{u("보고서"), u(""), u("say \"hi\", 50%"), u("a\r\nb\0c")};
+    // The last name holds a real NUL: QString's length keeps it, where a C string would end there.
+    const QStringList names{u("보고서"), u(""), u("say \"hi\", 50%"), u("a\r\nb") + QChar(0) + u("c")};
     EXPECT_EQ(FolderListFile::format(names), kHead + "\"\xBA\xB8\xB0\xED\xBC\xAD\",\r\n"
                                                      ",\r\n"
                                                      "\"say \"\"hi\"\", 50%%\",\r\n"
-                                                     "\"a%c%nb\",\r\n");
+                                                     "\"a%c%nb%0c\",\r\n");
 }
 
 TEST(FolderListFile, NamesSurviveWritingAndReading) {
