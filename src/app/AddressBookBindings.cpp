@@ -1,8 +1,11 @@
 #include "app/Bindings.h"
 #include "app/TFormMain.h"
 #include "messaging/addressbook/TAddressBook.h"
+#include "output/TQrProgressF.h"
+#include "web/TSqBook.h"
 
 #include <QLayout>
+#include <QProgressBar>
 #include <QTabWidget>
 
 namespace app {
@@ -20,8 +23,17 @@ void showQuillsendForm(TFormMain& /*form*/, const QString& /*logLine*/) {}
 void bindAddressBook(TFormMain& form) {
     messaging::addressbook::AddressBookHooks hooks;
     hooks.openMmsWindow = [&form](const QString& logLine) { showQuillsendForm(form, logLine); };
-    // The progress window of deletions and transfers and the usage-text viewer join through the other
-    // hooks when they are in the program; until then the work runs without them.
+    // The progress window and the usage-text viewer are made once by the print bindings, which run first.
+    if (auto* progress = form.findChild<output::TQrProgressF*>(QStringLiteral("QrProgressF"))) {
+        hooks.progressStart = [progress](int maximum) {
+            progress->show();
+            progress->Ps1->setMaximum(std::max(1, maximum));
+        };
+        hooks.progressStep = [progress](int position) { progress->Ps1->setValue(position); };
+        hooks.progressFinish = [progress] { progress->hide(); };
+    }
+    if (auto* viewer = form.findChild<web::TSqBook*>(QStringLiteral("SqBook")))
+        hooks.showUsageText = [viewer](int number) { web::showUsageText(*viewer, number); };
     auto* book = new messaging::addressbook::TAddressBook(form.database(), std::move(hooks));
     book->setObjectName(QStringLiteral("AddressBook"));
     form.addressBook = book;

@@ -10,6 +10,7 @@ class TFormMain;
 void bindWorkspaceCommands(TFormMain& form); // zoom, full-screen view, selection, crop, clipboard, open
 void bindOverlayCommands(TFormMain& form);   // area and window overlays, hotkey capture from outside
 void bindOutputCommands(TFormMain& form);    // saving, closing pages, batch save
+void bindPrintCommands(TFormMain& form);     // printing, usage texts, program launchers
 void bindWebCommands(TFormMain& form);       // whole-page capture, guide tab, favourites
 void bindAddressBook(TFormMain& form);       // the address-book tab and its send buttons
 

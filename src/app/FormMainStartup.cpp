@@ -10,6 +10,7 @@
 #include "core/MessagePort.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
+#include "output/launch/Launch.h"
 #include "platform/Shell.h"
 #include "workspace/ImageWorkspace.h"
 
@@ -52,6 +53,7 @@ void TFormMain::CompanionCleanup() {
 
 void TFormMain::FormShow() {
     CompanionCleanup();
+    output::PickerTarget = 0;
 
     const MainSettings settings = MainSettings::read();
     GrName1->setText(settings.GrpName1);

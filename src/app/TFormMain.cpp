@@ -83,6 +83,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindWorkspaceCommands(*this);
     bindOverlayCommands(*this);
     bindOutputCommands(*this);
+    bindPrintCommands(*this);
     bindWebCommands(*this);
     bindAddressBook(*this);
 
@@ -209,14 +210,19 @@ void TFormMain::buildBottomBars() {
         row->setSpacing(3);
         return row;
     };
-    auto launcher = [](QHBoxLayout* row, QLineEdit*& name, QLineEdit*& path) {
+    auto launcher = [](QHBoxLayout* row, QLineEdit*& name, QLineEdit*& path, int slot) {
         name = new QLineEdit;
         name->setFixedWidth(90);
         path = new QLineEdit;
         row->addWidget(name);
         row->addWidget(path, 1);
-        for (const char* caption : {"선택", "편집", "실행"}) {
-            auto* b = new QPushButton(QString::fromUtf8(caption));
+        const char* buttons[][2] = {{"선택", "그래픽 프로그램 선택"},
+                                    {"편집", "캡쳐된 이미지 편집"},
+                                    {"실행", "그래픽 프로그램 실행"}};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new QPushButton(QString::fromUtf8(buttons[i][0]));
+            b->setObjectName(QStringLiteral("ExButton%1%2").arg(slot).arg(i + 1));
+            b->setToolTip(QString::fromUtf8(buttons[i][1]));
             b->setFixedSize(40, 20);
             row->addWidget(b);
         }
@@ -227,7 +233,7 @@ void TFormMain::buildBottomBars() {
     batch->setObjectName(QStringLiteral("ExButton10"));
     batch->setFixedHeight(20);
     row1->addWidget(batch);
-    launcher(row1, GrName1, GrGyungro1);
+    launcher(row1, GrName1, GrGyungro1, 1);
 
     QHBoxLayout* row2 = bar(GrBar2);
     auto* scale = new QPushButton(QStringLiteral("Scale :"));
@@ -253,7 +259,7 @@ void TFormMain::buildBottomBars() {
     PctBtn->setToolTip(QStringLiteral("클릭하면 100%"));
     PctBtn->setCursor(Qt::PointingHandCursor);
     row2->addWidget(PctBtn);
-    launcher(row2, GrName2, GrGyungro2);
+    launcher(row2, GrName2, GrGyungro2, 2);
 }
 
 void TFormMain::showImagesTab() {
@@ -276,11 +282,6 @@ void TFormMain::buildCommands() {
     EditPaste1 = new QAction(this);
     EditCopy1 = new QAction(this);
     EditCrop1 = new QAction(this);
-
-    // Commands whose features are not in the program yet: their buttons still switch tabs.
-    relay(Command::Sp07, {});
-    for (Command c : {Command::Sp08, Command::Sp09, Command::FilePrintSetup1Execute, Command::N21Click})
-        commands.bind(c, {});
 
     relay(Command::Sp04, [this] {
         if (FileSaveAs1->isEnabled()) FileSaveAs1->trigger();

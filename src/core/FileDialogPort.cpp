@@ -9,10 +9,18 @@ namespace {
 class QtFileDialogPort : public FileDialogPort {
 public:
     std::optional<QString> run(QWidget* parent, const FileDialogRequest& request) override {
+        const std::optional<QStringList> chosen = runMultiple(parent, request);
+        if (!chosen) return std::nullopt;
+        return chosen->first();
+    }
+
+    std::optional<QStringList> runMultiple(QWidget* parent, const FileDialogRequest& request) override {
         QFileDialog dialog(parent, request.title, request.directory);
         const bool save = request.mode == FileDialogRequest::Mode::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(save               ? QFileDialog::AnyFile
+                           : request.multiple ? QFileDialog::ExistingFiles
+                                              : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         if (!request.filter.isEmpty()) {
             const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
@@ -27,7 +35,7 @@ public:
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
-        return chosen.first();
+        return chosen;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -17,6 +18,7 @@ struct FileDialogRequest {
     int filterIndex = 0;   // zero-based index of the preselected filter
     QString defaultSuffix; // added when the user typed no extension (without the dot)
     bool confirmOverwrite = true;
+    bool multiple = false; // open several files at once (runMultiple)
 };
 
 // Every file dialog of the program goes through this port, so tests can answer them.
@@ -25,6 +27,13 @@ public:
     virtual ~FileDialogPort() = default;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> run(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The chosen paths in the order the dialog gives them, or nothing when the user cancelled.
+    // Ports that choose one file at a time answer with that one file.
+    virtual std::optional<QStringList> runMultiple(QWidget* parent, const FileDialogRequest& request) {
+        const std::optional<QString> one = run(parent, request);
+        if (!one) return std::nullopt;
+        return QStringList{*one};
+    }
 };
 
 FileDialogPort& fileDialogPort();

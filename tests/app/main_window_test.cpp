@@ -253,6 +253,10 @@ TEST_F(MainWindow, ButtonsBringTheImagesTabForward) {
     form->button("Sp05")->click();
     EXPECT_EQ(messages.texts(), QStringList{"앗! 캡쳐된 이미지가 없습니다..!"});
     EXPECT_EQ(form->PageControlM->currentIndex(), 0) << "the copy button stays without pages";
+    // The music window opens modally; close it as soon as its loop runs.
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
     form->button("Sp08")->click();
     EXPECT_EQ(form->PageControlM->currentIndex(), 0);
     form->button("Sp02")->click();

@@ -37,7 +37,14 @@ ScriptedFileDialogs::~ScriptedFileDialogs() {
     core::setFileDialogPort(nullptr);
 }
 
-std::optional<QString> ScriptedFileDialogs::run(QWidget*, const core::FileDialogRequest& request) {
+std::optional<QString> ScriptedFileDialogs::run(QWidget* parent, const core::FileDialogRequest& request) {
+    const std::optional<QStringList> chosen = runMultiple(parent, request);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return chosen->first();
+}
+
+std::optional<QStringList> ScriptedFileDialogs::runMultiple(QWidget*,
+                                                            const core::FileDialogRequest& request) {
     asked.append(request);
     if (!answers_.isEmpty()) return answers_.dequeue();
     ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();

@@ -30,11 +30,16 @@ public:
     ~ScriptedFileDialogs() override;
 
     // Next dialog returns `path`; an empty optional answers Cancel.
-    void answer(std::optional<QString> path) { answers_.enqueue(path); }
+    void answer(std::optional<QString> path) {
+        answers_.enqueue(path ? std::optional<QStringList>(QStringList{*path}) : std::nullopt);
+    }
+    // Next dialog returns all of `paths` (a multiple selection).
+    void answerMany(const QStringList& paths) { answers_.enqueue(paths); }
     std::optional<QString> run(QWidget* parent, const core::FileDialogRequest& request) override;
+    std::optional<QStringList> runMultiple(QWidget* parent, const core::FileDialogRequest& request) override;
 
     QList<core::FileDialogRequest> asked;
 
 private:
-    QQueue<std::optional<QString>> answers_;
+    QQueue<std::optional<QStringList>> answers_;
 };

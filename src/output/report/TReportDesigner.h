@@ -1,0 +1,77 @@
+#pragma once
+
+#include "output/report/ReportData.h"
+#include "output/report/ReportTemplate.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolBar;
+
+namespace output::report {
+
+class DesignCanvas;
+
+// The template designer: place, select, move and resize objects with the mouse, edit their
+// properties in the side panel, undo and redo, open and save ".frf" files.
+class TReportDesigner : public QDialog {
+    Q_OBJECT
+public:
+    explicit TReportDesigner(ReportData sample, QWidget* parent = nullptr);
+
+    void loadTemplateFile(const QString& path);
+    const ReportTemplate& reportTemplate() const { return report_; }
+    QString templatePath() const { return path_; }
+    DesignCanvas* Canvas;
+
+    // Adds an object of `kind` in the middle of the page and selects it.
+    void addObject(ObjectKind kind, ShapeKind shape = ShapeKind::Rectangle);
+    void deleteSelected();
+    void undo();
+    void redo();
+    bool canUndo() const { return !undo_.isEmpty(); }
+    bool canRedo() const { return !redo_.isEmpty(); }
+    // Saves under the current name (asks for one when there is none); false when nothing was saved.
+    bool save();
+    bool saveAs();
+    void open();
+
+    // Side panel fields (named for tests).
+    QLineEdit* NameEdit;
+    QDoubleSpinBox *XEdit, *YEdit, *WidthEdit, *HeightEdit;
+    QPlainTextEdit* TextEdit;
+    QComboBox* PaperBox;
+    QCheckBox* LandscapeBox;
+
+private:
+    void remember(); // before every change, for undo
+    void setTemplate(ReportTemplate t, const QString& path);
+    void showProperties();
+    void applyProperties();
+    void applyPage();
+    void updateTitle();
+    ReportObject* current();
+
+    ReportData sample_;
+    ReportTemplate report_;
+    QString path_;
+    QList<ReportTemplate> undo_, redo_;
+    bool filling_ = false;
+
+    QSpinBox* PageBox;
+    QComboBox *FitBox, *HAlignBox, *VAlignBox, *ShapeBox, *SymbologyBox;
+    QLineEdit *FieldEdit, *FontEdit, *ColorEdit, *PenColorEdit, *FillEdit;
+    QDoubleSpinBox *FontSizeEdit, *PenWidthEdit;
+    QCheckBox *BoldBox, *ItalicBox, *ShowTextBox;
+    QFormLayout* form_;
+};
+
+} // namespace output::report
