@@ -2,6 +2,7 @@
 #include "app/CommandTable.h"
 #include "app/GuideTab.h"
 #include "app/TFormMain.h"
+#include "output/launch/TF_WebSite.h"
 #include "web/Favourites.h"
 #include "web/GuideBrowser.h"
 #include "web/WebCaptureCommand.h"
@@ -28,11 +29,23 @@ void bindWebCommands(TFormMain& form) {
         {tab->Button1, &G::Button1Click},     {tab->Button2, &G::Button2Click},
         {tab->Button3, &G::Button3Click},     {tab->Button5, &G::Button5Click},
         {tab->Button6, &G::Button6Click},     {tab->Button7, &G::Button7Click},
-        {tab->Button9, &G::Button9Click},     {tab->WbButton1, &G::WbButton1Click},
-        {tab->WbButton2, &G::WbButton2Click}, {tab->WbButton3, &G::WbButton3Click},
+        {tab->Button9, &G::Button9Click},     {tab->WbButton2, &G::WbButton2Click},
+        {tab->WbButton3, &G::WbButton3Click},
     };
     for (const auto& [b, handler] : buttons)
         QObject::connect(b, &QPushButton::clicked, guide, handler);
+    // "URL" opens the address window, which shows the typed site in this browser (or outside, as
+    // CheckWeb1 says); without that window the browser asks for the address itself.
+    if (auto* site = form.findChild<output::TF_WebSite*>(QStringLiteral("F_WebSite"))) {
+        site->navigateGuide = [guide](const QUrl& url) { guide->Navigate(url.toString()); };
+        QObject::connect(tab->WbButton1, &QPushButton::clicked, site, [site] {
+            site->show();
+            site->raise();
+            site->activateWindow();
+        });
+    } else {
+        QObject::connect(tab->WbButton1, &QPushButton::clicked, guide, &G::WbButton1Click);
+    }
     QObject::connect(tab->Button4, &QPushButton::clicked, &form,
                      [&form] { form.runCommand(Command::Button4Click); });
     QObject::connect(tab->Button8, &QPushButton::clicked, &form,

@@ -4,14 +4,19 @@
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
 #include "WebTestSupport.h"
+#include "app/GuideTab.h"
 #include "app/TFormMain.h"
 #include "core/IniFile.h"
 #include "core/SiteAddresses.h"
+#include "output/launch/TF_WebSite.h"
 #include "web/TfmWebCapture.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,3 +99,34 @@ TEST_F(WebCommands, F7CapturesAChosenHtmlFile) {
 }
 
 } // namespace
+
+namespace {
+// Records the addresses handed to the desktop's browser instead of starting one.
+class ExternalBrowser : public QObject {
+    Q_OBJECT
+public:
+    ExternalBrowser() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~ExternalBrowser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+} // namespace
+
+TEST_F(WebCommands, UrlButtonOpensTheAddressWindowThatLoadsIntoTheGuideUnlessOutsideIsTicked) {
+    ExternalBrowser outside;
+    form->guideTab->WbButton1->click();
+    auto* site = form->findChild<output::TF_WebSite*>(QStringLiteral("F_WebSite"));
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
+    site->WebSite->setText(QStringLiteral("http://example.test/"));
+    form->CheckWeb1->setChecked(false);
+    site->Button1Click();
+    EXPECT_TRUE(outside.opened.isEmpty()) << "the embedded guide browser shows the site";
+    form->CheckWeb1->setChecked(true);
+    site->Button1Click();
+    EXPECT_EQ(outside.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.test/"))});
+    site->close();
+}
+
+#include "web_commands_test.moc"
