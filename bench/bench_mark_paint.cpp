@@ -8,6 +8,7 @@
 #include "workspace/annotate/MarkDocument.h"
 
 #include "BenchSupport.h"
+#include "NoisePicture.h"
 #include <QApplication>
 #include <QImage>
 #include <QRandomGenerator>
@@ -25,21 +26,8 @@ const QRect kVisible(QPoint((kPicture.width() - kViewport.width()) / 2,
                             (kPicture.height() - kViewport.height()) / 2),
                      kViewport);
 
-QImage noisyPicture() {
-    QImage img(kPicture, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = 0xff000000u | (seed >> 8);
-        }
-    }
-    return img;
-}
-
 const QImage& picture() {
-    static const QImage img = noisyPicture();
+    static const QImage img = noisePicture(kPicture);
     return img;
 }
 

@@ -6,6 +6,7 @@
 #include "workspace/ZoomMath.h"
 
 #include "BenchSupport.h"
+#include "NoisePicture.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,21 +22,8 @@ namespace {
 constexpr QSize kPicture(3840, 2160);
 constexpr QSize kViewport(1600, 900);
 
-QImage noisyPicture() {
-    QImage img(kPicture, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = 0xff000000u | (seed >> 8);
-        }
-    }
-    return img;
-}
-
 const QImage& picture() {
-    static const QImage img = noisyPicture();
+    static const QImage img = noisePicture(kPicture);
     return img;
 }
 
