@@ -100,7 +100,8 @@ QImage grabDirectly(CaptureOptions::Mode mode, QString* why, QPoint* origin) {
         return {};
     }
     platform::ScreenGrabber& grabber = platform::screenGrabber();
-    QRect rect(QPoint(0, 0), grabber.screenSize());
+    // The primary monitor, as F2 reads it: with several monitors it need not start at the root's corner.
+    QRect rect = grabber.screenRect();
     if (mode == CaptureOptions::Mode::Window) {
         const std::optional<QRect> frame = platform::windowSystem().activeWindowFrame();
         if (!frame || frame->isEmpty()) {

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -262,6 +263,43 @@ TEST_F(ScreenCapture, ClipboardGetsThePictureAndOutlivesTheCommand) {
     EXPECT_TRUE(gone);
     taker.kill();
     taker.waitForFinished();
+}
+
+// A second monitor on the test display, marked primary and away from the root's corner: the file
+// holds exactly that monitor's pixels, with a window inside it so a stale or black picture fails.
+TEST_F(CommandLine, ScreenCaptureReadsTheShiftedPrimaryMonitor) {
+    if (!onX11()) GTEST_SKIP() << "needs an X11 display";
+    const auto xrandr = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("xrandr"), args);
+    };
+    if (xrandr({"--setmonitor", "*pixora-cli", "800/200x600/150+1000+300", "none"}) != 0)
+        GTEST_SKIP() << "the server takes no extra monitors";
+    struct Remove {
+        std::function<int(const QStringList&)> run;
+        ~Remove() { run({"--delmonitor", "pixora-cli"}); }
+    } remove{xrandr};
+    const QRect monitor(1000, 300, 800, 600);
+    PatternProcess inside(QRect(1100, 350, 300, 200));
+    ASSERT_TRUE(inside.ready());
+    QImage expected;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        expected = platform::screenGrabber().grab(monitor).convertToFormat(QImage::Format_RGB32);
+    } while (expected.copy(100, 50, 300, 200) != patternImage(QSize(300, 200)) && clock.elapsed() < 5000);
+    ASSERT_EQ(expected.copy(100, 50, 300, 200), patternImage(QSize(300, 200)));
+
+    for (const char* name : {"m.png", "m.jpg"}) {
+        const QString path = file(QString::fromLatin1(name));
+        const Outcome r = runPixora({"--capture", "screen", "--output", path});
+        ASSERT_EQ(r.status, 0) << name << r.err.toStdString();
+        const QImage picture = decodedFile(path);
+        EXPECT_EQ(picture.size(), monitor.size()) << name;
+        if (QByteArray(name).endsWith(".png"))
+            EXPECT_EQ(picture, expected);
+        else
+            EXPECT_EQ(picture, decoded(output::encodeJpeg(expected)));
+    }
 }
 
 TEST_F(CommandLine, WindowCaptureHoldsTheActiveWindowWithItsFrame) {
