@@ -2,11 +2,13 @@
 
 #include "cli/ClipboardKeeper.h"
 #include "cli/FullProgram.h"
+#include "cli/plain/Messages.h"
 #include "core/AppPaths.h"
 #include "core/DateStamp.h"
 #include "core/SafeFileWriter.h"
 #include "output/PictureWriter.h"
 #include "platform/Platform.h"
+#include "platform/WaylandScreenGrabber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -113,7 +116,9 @@ QImage grabDirectly(CaptureOptions::Mode mode, QString* why, QPoint* origin) {
     *origin = rect.topLeft();
     QImage picture = grabber.grab(rect);
     if (picture.isNull()) {
-        *why = QStringLiteral("화면을 읽을 수 없습니다");
+        // The desktop portal says why it gave nothing (refused, missing) in a sentence of its own.
+        const QString reason = grabber.failureText();
+        *why = reason.isEmpty() ? QString::fromStdString(messages::cannotReadScreen()) : reason.simplified();
         return {};
     }
     if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -158,6 +163,15 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         options.mode == CaptureOptions::Mode::Area || options.mode == CaptureOptions::Mode::Pick;
     if (needsOverlay && !interactive) return runFullProgram(argc, argv);
 
+    // On a Wayland desktop the X root window reads back black and the screen comes from the desktop
+    // portal, which answers over the session bus inside an event loop: with the same application the
+    // window program runs, the platform layer chooses the same source as F2 does.
+    std::unique_ptr<QGuiApplication> waylandApplication;
+    if (!needsOverlay && !qGuiApp && platform::waylandSession()) {
+        platform::preferX11OnWaylandDesktops();
+        waylandApplication = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
     if (options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
     QImage picture;
     QString why;
@@ -177,19 +191,19 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
 
     const QByteArray bytes = output::encodeImage(picture, format, options.quality);
     if (bytes.isEmpty())
-        return fail(kExitFailed, QStringLiteral("%1: 그림을 이 형식으로 바꿀 수 없습니다 (%2 x %3)")
-                                     .arg(options.toStdout ? QStringLiteral("-") : path)
-                                     .arg(picture.width())
-                                     .arg(picture.height()));
+        return fail(kExitFailed,
+                    QString::fromStdString(messages::cannotEncode(options.toStdout ? "-" : path.toStdString(),
+                                                                  picture.width(), picture.height())));
     if (options.toStdout) {
         std::signal(SIGPIPE, SIG_IGN);
         if (!writeAll(STDOUT_FILENO, bytes))
-            return fail(kExitFailed, QStringLiteral("-: 표준 출력에 쓸 수 없습니다 (%1)")
-                                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(kExitFailed,
+                        QString::fromStdString(messages::cannotWriteStdout(std::strerror(errno))));
     } else {
         const core::SafeFileWriter::Result written = core::SafeFileWriter::write(path, bytes);
         if (!written)
-            return fail(kExitFailed, QStringLiteral("%1: 저장할 수 없습니다 (%2)").arg(path, written.error));
+            return fail(kExitFailed, QString::fromStdString(messages::cannotSave(
+                                         path.toStdString(), written.error.toStdString())));
     }
     if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
     return kExitOk;

@@ -1,5 +1,6 @@
-// The `pixora` command: captures from the command line without loading the window program, and
-// hands everything else (the main window, the overlay captures) to pixora-gui.
+// pixora-cli: the whole command line of the `pixora` command (capture, help, version, the clipboard
+// keeper) without loading the window program; the window and the overlay captures are handed to
+// pixora-gui.
 #include "cli/CaptureOptions.h"
 #include "cli/CommandLineCapture.h"
 #include "cli/FullProgram.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/plain/JpegRows.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -8,8 +10,6 @@ namespace output {
 // Pictures are written as 24-bit colour JPEG, quality 90, baseline, 4:2:0 chroma subsampling: the
 // encoder settings every JPEG the program writes shares.
 constexpr int kJpegQuality = 90;
-// The largest side a JPEG file can describe.
-constexpr int kJpegMaxSide = 65500;
 
 // Encodes `image` straight from its 32-bit pixels (other formats are converted first). Safe to call
 // from any thread. Returns an empty array when the picture cannot be encoded (empty, or a side

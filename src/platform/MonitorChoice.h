@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plain/MonitorArea.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -12,21 +14,14 @@ struct MonitorInfo {
     bool primary = false;
 };
 
-// The rectangle a whole-screen capture reads: the primary monitor's own rectangle (not the root's
-// top-left corner), the first monitor when none is marked primary, the whole root when the server
-// names no monitor. Always inside the root, never empty while the root is not.
+// primaryMonitorArea() for Qt's rectangles.
 inline QRect primaryMonitorRect(const QList<MonitorInfo>& monitors, QSize root) {
-    const QRect all(QPoint(0, 0), root);
-    const MonitorInfo* chosen = nullptr;
-    for (const MonitorInfo& m : monitors) {
-        if ((m.rect & all).isEmpty()) continue;
-        if (m.primary) {
-            chosen = &m;
-            break;
-        }
-        if (!chosen) chosen = &m;
-    }
-    return chosen ? chosen->rect & all : all;
+    std::vector<MonitorArea> areas;
+    areas.reserve(size_t(monitors.size()));
+    for (const MonitorInfo& m : monitors)
+        areas.push_back({{m.rect.x(), m.rect.y(), m.rect.width(), m.rect.height()}, m.primary});
+    const ScreenArea chosen = primaryMonitorArea(areas, root.width(), root.height());
+    return QRect(chosen.x, chosen.y, chosen.width, chosen.height);
 }
 
 } // namespace platform

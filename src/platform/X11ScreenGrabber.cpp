@@ -1,7 +1,7 @@
 #include "platform/X11ScreenGrabber.h"
 
-#include "platform/MonitorChoice.h"
 #include "platform/X11Support.h"
+#include "platform/plain/XcbMonitors.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <vector>
-#include <xcb/randr.h>
 #include <xcb/shm.h>
 
 namespace platform {
@@ -212,20 +211,9 @@ QRect X11ScreenGrabber::screenRect() {
     xcb_connection_t* c = x11::connection();
     if (!s || !c) return {};
     // Read afresh each time: monitors come and go while the program runs.
-    const QSize root(s->width_in_pixels, s->height_in_pixels);
-    QList<MonitorInfo> monitors;
-    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
-    if (randr && randr->present) {
-        auto reply =
-            x11::reply(xcb_randr_get_monitors_reply, c, xcb_randr_get_monitors(c, x11::rootWindow(), 1));
-        if (reply) {
-            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-                 xcb_randr_monitor_info_next(&it))
-                monitors.append(
-                    {QRect(it.data->x, it.data->y, it.data->width, it.data->height), it.data->primary != 0});
-        }
-    }
-    return primaryMonitorRect(monitors, root);
+    const ScreenArea chosen =
+        primaryMonitorArea(randrMonitors(c, x11::rootWindow()), s->width_in_pixels, s->height_in_pixels);
+    return QRect(chosen.x, chosen.y, chosen.width, chosen.height);
 }
 
 QImage X11ScreenGrabber::grab(const QRect& rect) {

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -243,6 +244,36 @@ TEST_F(WaylandDesktop, F8SaysWhyItCannotWaitForF11) {
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("pixora --capture screen")));
     EXPECT_EQ(form->pages().pageCount(), 0);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The `pixora` command, copied into the desktop's folder by run-on-sway.
+QString pixoraCommand() {
+    return QDir(qEnvironmentVariable("PIXORA_SWAY_FILES")).filePath(QStringLiteral("pixora"));
+}
+
+TEST_F(WaylandDesktop, CommandLineScreenCaptureWritesTheDesktopNotBlack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.png"));
+    QProcess pixora;
+    pixora.start(pixoraCommand(), {"--capture", "screen", "--output", path});
+    ASSERT_TRUE(pixora.waitForFinished(60000));
+    ASSERT_EQ(pixora.exitCode(), 0) << pixora.readAllStandardError().toStdString();
+    EXPECT_TRUE(samePicture(QImage(path).convertToFormat(QImage::Format_RGB32), screenPattern()));
+
+    // Without the portal there is no way to the screen: a failure with its reason, never a black file.
+    QProcess cut;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + dir.filePath("nobus"));
+    cut.setProcessEnvironment(env);
+    const QString lost = dir.filePath(QStringLiteral("lost.png"));
+    cut.start(pixoraCommand(), {"--capture", "screen", "--output", lost});
+    ASSERT_TRUE(cut.waitForFinished(60000));
+    EXPECT_EQ(cut.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(cut.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("pixora: ")) && err.contains(QStringLiteral("포털")))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lost));
 }
 
 // The program's own start: an X11 client of the desktop's X server.
