@@ -1,9 +1,12 @@
 // The encoders that work on every core must give files any decoder reads as the plain ones.
 #include "output/JpegEncoder.h"
 #include "output/PngEncoder.h"
+#include "output/plain/PngRows.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -62,6 +65,38 @@ TEST(ParallelEncoders, JpegBandsDecodeLikeTheOneThreadEncoder) {
         }
     }
     EXPECT_TRUE(output::encodeJpegParallel(QImage(70000, 2, QImage::Format_RGB32)).isEmpty());
+}
+
+// Rows that arrive band by band while the encoders run (the command line's screen reading): the files
+// are the same as from the whole picture, and rows that never come end the encoding with a failure
+// rather than a wait without end or a picture of unread memory.
+TEST(ParallelEncoders, RowsArrivingLateGiveTheSameFilesAndMissingRowsFail) {
+    const QImage picture = mixedPicture(QSize(700, 530), 7);
+    const auto encodeArriving = [&](bool png, int stopAt) {
+        output::RowGate gate;
+        const output::PixelRows rows{picture.constBits(), picture.bytesPerLine(), picture.width(),
+                                     picture.height(), &gate};
+        std::vector<unsigned char> bytes;
+        bool ok = false;
+        std::thread encoder([&] {
+            ok = png ? output::encodePngRows(rows, 2, &bytes) : output::encodeJpegRows(rows, 90, 2, &bytes);
+        });
+        for (int ready = 48; ready < stopAt; ready += 48) {
+            QThread::msleep(2);
+            gate.open(std::min(ready, picture.height()));
+        }
+        if (stopAt < picture.height())
+            gate.fail();
+        else
+            gate.open(picture.height());
+        encoder.join();
+        return ok ? QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))
+                  : QByteArray();
+    };
+    EXPECT_EQ(encodeArriving(true, picture.height()), output::encodePng(picture, 2));
+    EXPECT_EQ(encodeArriving(false, picture.height()), output::encodeJpegParallel(picture, 90, 2));
+    EXPECT_TRUE(encodeArriving(true, 200).isEmpty());
+    EXPECT_TRUE(encodeArriving(false, 200).isEmpty());
 }
 
 } // namespace

@@ -142,13 +142,27 @@ std::optional<int> runQuickCapture(const QuickRequest& request) {
     const platform::ScreenArea area = root.primaryMonitor();
 
     if (request.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delayMs));
-    if (!root.grab(area)) return fail(messages::cannotReadScreen());
-    const output::PixelRows rows{root.bits(), root.bytesPerLine(), root.width(), root.height()};
+    // The encoders start with the first band of the screen and wait for the rows still to come.
+    output::RowGate gate;
+    output::PixelRows rows;
     std::vector<unsigned char> bytes;
-    const bool encoded = request.jpeg ? output::encodeJpegRows(rows, request.quality, 0, &bytes)
-                                      : output::encodePngRows(rows, 0, &bytes);
+    bool encoded = false;
+    std::thread encoder;
+    const bool grabbed = root.grab(area, [&](const unsigned char* bits, long bytesPerLine, int ready) {
+        if (!encoder.joinable()) {
+            rows = {bits, bytesPerLine, area.width, area.height, &gate};
+            encoder = std::thread([&] {
+                encoded = request.jpeg ? output::encodeJpegRows(rows, request.quality, 0, &bytes)
+                                       : output::encodePngRows(rows, 0, &bytes);
+            });
+        }
+        gate.open(ready);
+    });
+    if (!grabbed) gate.fail();
+    if (encoder.joinable()) encoder.join();
+    if (!grabbed) return fail(messages::cannotReadScreen());
     if (!encoded)
-        return fail(messages::cannotEncode(request.toStdout ? "-" : request.output, rows.width, rows.height));
+        return fail(messages::cannotEncode(request.toStdout ? "-" : request.output, area.width, area.height));
     if (request.toStdout) {
         std::signal(SIGPIPE, SIG_IGN);
         if (!writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))

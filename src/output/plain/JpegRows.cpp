@@ -139,7 +139,7 @@ bool encodeJpegRows(const PixelRows& rows, int quality, int threads, Bytes* out)
     bandMcuRows = std::min(bandMcuRows, 65535 / mcusPerRow); // the interval is a 16-bit count
     const int bands = bandMcuRows < 1 ? 0 : (mcuRows + bandMcuRows - 1) / bandMcuRows;
     if (workers < 2 || bands < 2) {
-        if (compress(rows, quality, 0, out)) return true;
+        if (rows.waitFor(rows.height) && compress(rows, quality, 0, out)) return true;
         out->clear();
         return false;
     }
@@ -151,7 +151,9 @@ bool encodeJpegRows(const PixelRows& rows, int quality, int threads, Bytes* out)
         const int top = band * bandMcuRows * kMcu;
         const PixelRows part{rows.row(top), rows.bytesPerLine, rows.width,
                              std::min(bandMcuRows * kMcu, rows.height - top)};
-        if (!compress(part, quality, interval, &parts[size_t(band)])) failed = true;
+        if (failed || !rows.waitFor(top + part.height) ||
+            !compress(part, quality, interval, &parts[size_t(band)]))
+            failed = true;
     });
     if (failed) return false;
 

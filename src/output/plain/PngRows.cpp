@@ -3,6 +3,7 @@
 #include "output/plain/ParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <libdeflate.h>
@@ -13,7 +14,8 @@ namespace output {
 
 namespace {
 
-// Pieces of the filtered rows that are compressed on their own. Small enough that the fastest
+// Pieces of the filtered rows (whole rows, about this many bytes) that are compressed on their own.
+// Small enough that the fastest
 // compression level emits a single deflate block for one piece, so its final-block bit is the
 // stream's very first bit and can be cleared to chain the pieces into one stream.
 constexpr std::ptrdiff_t kPieceBytes = 60 * 1024;
@@ -79,6 +81,7 @@ void appendStored(const unsigned char* data, std::ptrdiff_t size, std::vector<un
 // next piece can follow it directly.
 struct Piece {
     std::vector<unsigned char> bytes;
+    std::ptrdiff_t rawSize = 0; // filtered bytes it holds
     uint32_t adler = 1;
 };
 
@@ -147,22 +150,18 @@ bool encodePngRows(const PixelRows& pixels, int threads, std::vector<unsigned ch
     const std::ptrdiff_t rawBytes = rowBytes * pixels.height;
     if (rawBytes / rowBytes != pixels.height || rawBytes > std::ptrdiff_t(1) << 40) return false;
 
-    std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[size_t(rawBytes)]);
-    if (!raw) return false;
+    // Each piece is filtered into its worker's own buffer just before it is compressed, so the rows
+    // are still in the cache and no filtered copy of the whole picture is ever made. Whole rows per
+    // piece: every row is filtered once.
     const int height = pixels.height;
-    const int bandRows = int(std::max<std::ptrdiff_t>(1, 256 * 1024 / rowBytes));
-    const int bands = (height + bandRows - 1) / bandRows;
-    forEachIndex(bands, threads, [&](int band, int) {
-        const int first = band * bandRows;
-        filterRows(pixels, first, std::min(height, first + bandRows), raw.get() + rowBytes * first);
-    });
-
-    const int pieces = int((rawBytes + kPieceBytes - 1) / kPieceBytes);
+    const int rowsPerPiece = int(std::max<std::ptrdiff_t>(1, kPieceBytes / rowBytes));
+    const int pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
     std::vector<Piece> packed(static_cast<size_t>(pieces));
     {
         struct Tools {
             libdeflate_compressor* compressor = libdeflate_alloc_compressor(kLevel);
             libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+            std::vector<unsigned char> filtered;
             std::vector<unsigned char> scratch;
             ~Tools() {
                 libdeflate_free_compressor(compressor);
@@ -175,15 +174,25 @@ bool encodePngRows(const PixelRows& pixels, int threads, std::vector<unsigned ch
             tools.push_back(std::make_unique<Tools>());
         for (const auto& t : tools)
             if (!t->compressor || !t->decompressor) return false;
+        std::atomic<bool> failed{false};
         forEachIndex(pieces, workers, [&](int i, int worker) {
             Tools* mine = tools[size_t(worker)].get();
-            const std::ptrdiff_t start = std::ptrdiff_t(i) * kPieceBytes;
-            const std::ptrdiff_t size = std::min(kPieceBytes, rawBytes - start);
-            compressPiece(raw.get() + start, size, mine->compressor, mine->decompressor, &mine->scratch,
-                          &packed[size_t(i)]);
+            const int first = i * rowsPerPiece;
+            const int end = std::min(height, first + rowsPerPiece);
+            if (failed || !pixels.waitFor(end)) {
+                failed = true;
+                return;
+            }
+            const std::ptrdiff_t size = rowBytes * (end - first);
+            mine->filtered.resize(size_t(size));
+            filterRows(pixels, first, end, mine->filtered.data());
+            Piece& piece = packed[size_t(i)];
+            piece.rawSize = size;
+            compressPiece(mine->filtered.data(), size, mine->compressor, mine->decompressor, &mine->scratch,
+                          &piece);
         });
+        if (failed) return false;
     }
-    raw.reset();
 
     std::ptrdiff_t streamBytes = 2 + 5 + 4;
     for (const Piece& p : packed)
@@ -228,12 +237,10 @@ bool encodePngRows(const PixelRows& pixels, int threads, std::vector<unsigned ch
     };
     put(zlibHeader, 2);
     uint32_t adler = 1;
-    std::ptrdiff_t offset = 0;
-    for (const Piece& p : packed) {
+    for (size_t i = 0; i < packed.size(); ++i) {
+        const Piece& p = packed[i];
         put(p.bytes.data(), std::ptrdiff_t(p.bytes.size()));
-        const std::ptrdiff_t size = std::min(kPieceBytes, rawBytes - offset);
-        adler = offset == 0 ? p.adler : adlerCombine(adler, p.adler, size);
-        offset += size;
+        adler = i == 0 ? p.adler : adlerCombine(adler, p.adler, p.rawSize);
     }
     static const unsigned char finalBlock[5] = {0x01, 0x00, 0x00, 0xff, 0xff};
     put(finalBlock, 5);

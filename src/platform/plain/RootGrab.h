@@ -2,6 +2,7 @@
 
 #include "platform/plain/MonitorArea.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -26,14 +27,13 @@ public:
     // The primary monitor's rectangle (RandR), the whole root when the server names no monitor.
     ScreenArea primaryMonitor() const;
 
-    // Reads `area`, which must lie inside the root. False when the server refused.
-    bool grab(const ScreenArea& area);
-
-    // The last grab's pixels; valid until the next grab or the end of the object.
-    const unsigned char* bits() const;
-    long bytesPerLine() const;
-    int width() const;
-    int height() const;
+    // Reads `area`, which must lie inside the root. Through shared memory the picture comes band by
+    // band, and `arrived` is called (on this thread) as each band is in place, with rows [0, rows)
+    // readable at `bits`, so encoding can start while the rest is still on its way; otherwise it is
+    // called once. `bits` stays valid until the next grab or the end of the object. False when the
+    // server refused (rows already reported stay valid, but the picture is incomplete).
+    using Arrived = std::function<void(const unsigned char* bits, long bytesPerLine, int rows)>;
+    bool grab(const ScreenArea& area, const Arrived& arrived);
 
 private:
     struct State;
