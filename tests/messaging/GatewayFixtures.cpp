@@ -97,12 +97,13 @@ username = %6
 password = %7
 max-messages = 10
 concatenation = true
+black-list-regex = "^%8"
 )")
                              .arg(adminPort_)
                              .arg(boxPort_)
                              .arg(centrePort_)
                              .arg(sendsmsPort_)
-                             .arg(dir_.path(), QLatin1String(kUser), QLatin1String(kPassword));
+                             .arg(dir_.path(), QLatin1String(kUser), QLatin1String(kPassword), QLatin1String(kDeniedPrefix));
     const QString confPath = dir_.filePath(QStringLiteral("kannel.conf"));
     QFile file(confPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(conf.toUtf8()) != conf.toUtf8().size()) {

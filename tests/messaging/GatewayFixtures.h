@@ -28,6 +28,8 @@ public:
 
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "foobar";
+    // Numbers starting with this are refused by the send account (Kannel's black list).
+    static constexpr const char* kDeniedPrefix = "0109990";
 
 private:
     QTemporaryDir dir_;

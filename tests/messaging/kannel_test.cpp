@@ -109,6 +109,16 @@ TEST_F(KannelTest, KoreanTextArrivesIntact) {
     EXPECT_EQ(got->from, QStringLiteral("0212345678"));
 }
 
+// A receiver the gateway's black list denies is a refusal with the gateway's reason.
+TEST_F(KannelTest, ADeniedNumberIsARefusalNotAnAccountFailure) {
+    login();
+    TestSend message(QStringLiteral("막힘"), QLatin1String(KannelGateway::kDeniedPrefix) + "1234", QStringLiteral("안 감"));
+    ResultRecord result;
+    EXPECT_EQ(message.send(&result), kResultRefused) << FieldText(result.Text).toStdString();
+    EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("denied by white- and/or black-lists")))
+        << FieldText(result.Text).toStdString();
+}
+
 TEST_F(KannelTest, ReservationIsAcceptedWithItsDeferral) {
     login();
     TestSend message(QStringLiteral("예약"), QStringLiteral("01055507777"), QStringLiteral("예약 문자"));
