@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
@@ -246,4 +248,22 @@ void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QS
     s.TimeoutMs = timeoutMs;
     s.ConnectTimeoutMs = 2000;
     s.write();
+}
+
+// "Got message N: <from to ucs-2 %C5H%B1U...>": the text is UCS-2 big-endian, URL-encoded with '+'
+// for the space byte.
+QList<KannelDelivery> kannelDeliveries(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("Got message \\d+: <(\\S+) (\\S+) (\\S+) ([^>]*)>"));
+    QList<KannelDelivery> list;
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const auto m = it.next();
+        QByteArray raw = m.captured(4).toLatin1();
+        raw.replace('+', ' ');
+        raw = QByteArray::fromPercentEncoding(raw);
+        QString text = m.captured(3) == QLatin1String("ucs-2")
+                           ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
+                           : QString::fromLatin1(raw);
+        list.append({m.captured(1), m.captured(2), text});
+    }
+    return list;
 }

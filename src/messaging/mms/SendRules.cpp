@@ -55,7 +55,7 @@ QString leftBytes(const QString& text, int limit) {
 }
 
 std::optional<QString> reserveTime(const QDate& day, const QString& hour, const QString& minute) {
-    if (hour == QLatin1String("시") || minute == QLatin1String("분")) return QString();
+    if (hour == QStringLiteral("시") || minute == QStringLiteral("분")) return QString();
     auto twoDigits = [](const QString& text, int most) -> std::optional<int> {
         if (text.size() != 2 || !text[0].isDigit() || !text[1].isDigit()) return std::nullopt;
         const int value = text.toInt();

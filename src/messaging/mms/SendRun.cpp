@@ -61,7 +61,7 @@ bool TQuillsendForm::sendChecks() {
         PanelWait->setText(QStringLiteral("이미지 비선택 상태임"));
         PanelWait->show();
     }
-    if (Targets->Total->text() == QLatin1String("총자료수: 0"))
+    if (Targets->Total->text() == QStringLiteral("총자료수: 0"))
         return refuse(QStringLiteral("앗! 발송대상 자료/번호가 없습니다..!"));
     const data::Outcome<bool> sentRows = data::Member2Table::containsBsCheck(db_, QStringLiteral("True"));
     if (!report(sentRows.result)) return false;
@@ -134,9 +134,9 @@ void TQuillsendForm::runSend() {
             ++failures;
             appendLog(QStringLiteral("%1(%2): %3").arg(target.name, target.hp, FieldText(result.Text)));
         }
+        // Painted while the next call waits for its gateway: the library keeps repainting during a
+        // call and holds back clicks, keys and delivery reports until the run is over.
         Progress1->setValue(i + 1);
-        // Repaint between recipients; clicks and keys wait until the run is over.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     PanelWait->hide();
     btnSendMMS->setEnabled(false);

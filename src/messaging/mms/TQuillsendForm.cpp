@@ -146,7 +146,8 @@ QWidget* TQuillsendForm::buildSendTab() {
     dtReserveIL = new QDateEdit(QDate::currentDate(), tab);
     dtReserveIL->setObjectName(QStringLiteral("dtReserveIL"));
     dtReserveIL->setCalendarPopup(true);
-    dtReserveIL->setDisplayFormat(QLocale(QLocale::Korean).dateFormat(QLocale::ShortFormat));
+    dtReserveIL->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtReserveIL->setMinimumWidth(dtReserveIL->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 44);
     editReserveSi = new QComboBox(tab);
     editReserveSi->setObjectName(QStringLiteral("editReserveSi"));
     editReserveSi->setEditable(true);
@@ -226,6 +227,7 @@ QWidget* TQuillsendForm::buildMessageTab() {
     MMxFiles->setFixedHeight(MMxFiles->fontMetrics().height() * 2 + 10);
     MMxFiles->setToolTip(QStringLiteral("더블 클릭하면 선택한 이미지를 모두 지웁니다"));
     MMsButton = button(QStringLiteral("…"), QStringLiteral("이미지 선택"), tab);
+    MMsButton->setFixedWidth(32);
     MMsMessage = new QPlainTextEdit(tab);
     MMsMessage->setObjectName(QStringLiteral("MMsMessage"));
     MMsMessage->setFixedWidth(190);
@@ -351,8 +353,12 @@ void TQuillsendForm::FormShow() {
     dtReserveIL->setDate(QDate::currentDate());
     if (!placed_) {
         placed_ = true;
-        if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
-            move(main->frameGeometry().topLeft() + QPoint(141, 48));
+        if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+            // Not yet framed, the window is placed by its client area: allow for a frame like the
+            // main window's so that the frames stand where they should.
+            const QPoint frame = main->geometry().topLeft() - main->frameGeometry().topLeft();
+            move(main->frameGeometry().topLeft() + QPoint(141, 48) + frame);
+        }
     }
     Targets->setUpGrid();
     ComboBox2->setCurrentIndex(0);
@@ -508,7 +514,7 @@ void TQuillsendForm::MMsMessageChange() {
 }
 
 void TQuillsendForm::ComboBox2CloseUp() {
-    if (ComboBox2->currentText() != QLatin1String("삽입안함")) {
+    if (ComboBox2->currentText() != QStringLiteral("삽입안함")) {
         MMsMessage->moveCursor(QTextCursor::End);
         MMsMessage->insertPlainText(QLatin1Char('[') + ComboBox2->currentText() + QLatin1Char(']'));
     } else {
