@@ -37,13 +37,17 @@ QSize outerSize(const QWidget* w) {
     return w->frameGeometry().size();
 }
 
-// Waits until the window manager has framed `w` at `size`.
-bool waitForOuterSize(const QWidget* w, const QSize& size) {
+// The window manager frames and places windows in its own time.
+bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (outerSize(w) != size && waited.elapsed() < 3000)
+    while (!done() && waited.elapsed() < 3000)
         QTest::qWait(20);
-    return outerSize(w) == size;
+    return done();
+}
+
+bool waitForOuterSize(const QWidget* w, const QSize& size) {
+    return waitUntil([&] { return outerSize(w) == size; });
 }
 
 } // namespace
@@ -54,7 +58,8 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("MMS 발송 실행 란"));
     EXPECT_EQ(form->size(), QSize(742, 592));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(229, 241, 255));
-    EXPECT_EQ(form->pos(), mainWindow.frameGeometry().topLeft() + QPoint(141, 48));
+    const QPoint placed = mainWindow.frameGeometry().topLeft() + QPoint(141, 48);
+    EXPECT_TRUE(waitUntil([&] { return form->pos() == placed; })) << form->pos().x() << "," << form->pos().y();
     QStringList tabs;
     for (int i = 0; i < form->PageControl1->count(); ++i)
         tabs << form->PageControl1->tabText(i);
@@ -97,7 +102,7 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
     const QPoint moved = form->pos();
     setTargets({{0, "가", "010-1", "", ""}, {0, "나", "010-2", "", ""}});
     show();
-    EXPECT_EQ(form->pos(), moved);
+    EXPECT_TRUE(waitUntil([&] { return form->pos() == moved; })) << form->pos().x() << "," << form->pos().y();
     EXPECT_EQ(form->Targets->Total->text(), QStringLiteral("총자료수: 2 "));
 }
 
