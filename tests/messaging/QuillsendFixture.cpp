@@ -8,6 +8,8 @@
 #include "controls/TCustomPageControles.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -87,4 +89,27 @@ QString QuillsendFixture::jpeg(int seed) {
     const QString path = dir.file(QStringLiteral("사진%1.jpg").arg(seed));
     EXPECT_TRUE(image.save(path, "JPG"));
     return path;
+}
+
+QRect QuillsendFixture::frameOnServer(const QWidget* widget) {
+    auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess p;
+        p.start(program, arguments);
+        return p.waitForFinished(3000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString id = QString::number(widget->winId());
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    auto number = [&](const QString& text, const QString& label) {
+        const QRegularExpressionMatch m = QRegularExpression(label + QStringLiteral(":\\s*(-?\\d+)")).match(text);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = number(info, QStringLiteral("Absolute upper-left X")), y = number(info, QStringLiteral("Absolute upper-left Y"));
+    const auto w = number(info, QStringLiteral("Width")), h = number(info, QStringLiteral("Height"));
+    const QRegularExpressionMatch e =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (!x || !y || !w || !h || !e.hasMatch()) return {};
+    const int left = e.captured(1).toInt(), right = e.captured(2).toInt(), top = e.captured(3).toInt(),
+              bottom = e.captured(4).toInt();
+    return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
 }

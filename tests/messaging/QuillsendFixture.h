@@ -16,6 +16,11 @@
 // The MMS window over a real database in a fresh AppDir, shown the way the address book shows it
 // (without a modal loop, so the test can drive it) under a main window of its own.
 class QuillsendFixture : public ::testing::Test {
+public:
+    // The frame of the top-level `widget` as the X server has it (what the user sees), read with
+    // xwininfo and the window manager's frame extents; an empty rectangle when they cannot be read.
+    static QRect frameOnServer(const QWidget* widget);
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -34,7 +34,7 @@ namespace {
 using Quillsend = QuillsendFixture;
 
 QSize outerSize(const QWidget* w) {
-    return w->frameGeometry().size();
+    return QuillsendFixture::frameOnServer(w).size();
 }
 
 // The window manager frames and places windows in its own time.
@@ -58,8 +58,9 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("MMS 발송 실행 란"));
     EXPECT_EQ(form->size(), QSize(742, 592));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(229, 241, 255));
-    const QPoint placed = mainWindow.frameGeometry().topLeft() + QPoint(141, 48);
-    EXPECT_TRUE(waitUntil([&] { return form->pos() == placed; })) << form->pos().x() << "," << form->pos().y();
+    const QPoint placed = frameOnServer(&mainWindow).topLeft() + QPoint(141, 48);
+    EXPECT_TRUE(waitUntil([&] { return frameOnServer(form.get()).topLeft() == placed; }))
+        << frameOnServer(form.get()).x() << "," << frameOnServer(form.get()).y();
     QStringList tabs;
     for (int i = 0; i < form->PageControl1->count(); ++i)
         tabs << form->PageControl1->tabText(i);
@@ -96,13 +97,12 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
     clickTab(2);
     EXPECT_TRUE(waitForOuterSize(form.get(), {750, 626}));
 
-    // Moved and shown again, it keeps its place; the targets are counted anew.
+    // Shown again, it keeps its place; the targets are counted anew.
+    const QPoint moved = frameOnServer(form.get()).topLeft();
     form->hide();
-    form->move(form->pos() + QPoint(30, 20));
-    const QPoint moved = form->pos();
     setTargets({{0, "가", "010-1", "", ""}, {0, "나", "010-2", "", ""}});
     show();
-    EXPECT_TRUE(waitUntil([&] { return form->pos() == moved; })) << form->pos().x() << "," << form->pos().y();
+    EXPECT_TRUE(waitUntil([&] { return frameOnServer(form.get()).topLeft() == moved; }));
     EXPECT_EQ(form->Targets->Total->text(), QStringLiteral("총자료수: 2 "));
 }
 

@@ -379,8 +379,12 @@ void TQuillsendForm::FormShow() {
 }
 
 void TQuillsendForm::setOuterSize(int width, int height) {
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (!isVisible() || frame.isEmpty()) frame = kDefaultFrame;
+    // Qt learns a window's frame some time after the window manager has framed it; until then the
+    // main window's frame (same decorations) stands in, and before any frame is known a typical one.
+    auto frameOf = [](const QWidget* w) { return w->frameGeometry().size() - w->geometry().size(); };
+    QSize frame = isVisible() ? frameOf(this) : QSize();
+    if (frame.isEmpty() && parentWidget()) frame = frameOf(parentWidget()->window());
+    if (frame.isEmpty()) frame = kDefaultFrame;
     setFixedSize(width - frame.width(), height - frame.height());
 }
 
