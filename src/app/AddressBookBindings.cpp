@@ -1,8 +1,10 @@
 #include "app/Bindings.h"
 #include "app/TFormMain.h"
 #include "messaging/addressbook/TAddressBook.h"
+#include "messaging/mms/TQuillsendForm.h"
 #include "output/TQrProgressF.h"
 #include "web/TSqBook.h"
+#include "web/TWebBrowser.h"
 
 #include <QLayout>
 #include <QProgressBar>
@@ -14,9 +16,20 @@ namespace {
 
 constexpr int kAddressTab = 2; // "MMS 의 발송"
 
-// The MMS window is not in the program yet: the targets are filled and the log line is ready, and
-// nothing opens. This is the one place to show it once it exists.
-void showQuillsendForm(TFormMain& /*form*/, const QString& /*logLine*/) {}
+// The MMS window is made on its first use (it holds a browser, which is not worth its start-up
+// time until then) and kept for the rest of the run: its login, log and chosen files stay.
+void showQuillsendForm(TFormMain& form, const QString& logLine) {
+    auto* window = form.findChild<messaging::mms::TQuillsendForm*>(QStringLiteral("QuillsendForm"));
+    if (!window) {
+        messaging::mms::QuillsendHooks hooks;
+        hooks.makeBrowser = [](QWidget* parent) -> QWidget* { return new web::TWebBrowser(parent); };
+        if (auto* viewer = form.findChild<web::TSqBook*>(QStringLiteral("SqBook")))
+            hooks.showUsageText = [viewer](int number) { web::showUsageText(*viewer, number); };
+        window = new messaging::mms::TQuillsendForm(form.database(), std::move(hooks), &form);
+    }
+    window->appendLog(logLine);
+    window->exec();
+}
 
 } // namespace
 

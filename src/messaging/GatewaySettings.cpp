@@ -42,6 +42,7 @@ GatewaySettings GatewaySettings::read() {
     s.ConnectTimeoutMs = readNumber(ini, "ConnectTimeoutMs", d.ConnectTimeoutMs, 100, 600000);
     s.TimeoutMs = readNumber(ini, "TimeoutMs", d.TimeoutMs, 100, 600000);
     s.CaFile = readText(ini, "CaFile", d.CaFile);
+    s.PartnerCode = readText(ini, "PartnerCode", d.PartnerCode);
     return s;
 }
 
@@ -56,6 +57,7 @@ bool GatewaySettings::write() const {
          ok;
     ok = ini.WriteString(section(), QStringLiteral("TimeoutMs"), QString::number(TimeoutMs)) && ok;
     ok = ini.WriteString(section(), QStringLiteral("CaFile"), CaFile) && ok;
+    ok = ini.WriteString(section(), QStringLiteral("PartnerCode"), PartnerCode) && ok;
     return ok;
 }
 

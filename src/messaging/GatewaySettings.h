@@ -23,6 +23,8 @@ struct GatewaySettings {
     int TimeoutMs = 20000; // a whole request, from connecting to the last byte of the answer
     // Optional certificate bundle for https gateways (the system's bundle when empty).
     QString CaFile;
+    // The program's partner code, handed to the service's sign-up page.
+    QString PartnerCode = QStringLiteral("PIXORA60");
 
     static QString section() { return QStringLiteral("Messaging"); }
     static QString settingsFile();

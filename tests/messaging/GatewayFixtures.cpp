@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
@@ -97,12 +99,13 @@ username = %6
 password = %7
 max-messages = 10
 concatenation = true
+black-list-regex = "^%8"
 )")
                              .arg(adminPort_)
                              .arg(boxPort_)
                              .arg(centrePort_)
                              .arg(sendsmsPort_)
-                             .arg(dir_.path(), QLatin1String(kUser), QLatin1String(kPassword));
+                             .arg(dir_.path(), QLatin1String(kUser), QLatin1String(kPassword), QLatin1String(kDeniedPrefix));
     const QString confPath = dir_.filePath(QStringLiteral("kannel.conf"));
     QFile file(confPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(conf.toUtf8()) != conf.toUtf8().size()) {
@@ -245,4 +248,22 @@ void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QS
     s.TimeoutMs = timeoutMs;
     s.ConnectTimeoutMs = 2000;
     s.write();
+}
+
+// "Got message N: <from to ucs-2 %C5H%B1U...>": the text is UCS-2 big-endian, URL-encoded with '+'
+// for the space byte.
+QList<KannelDelivery> kannelDeliveries(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("Got message \\d+: <(\\S+) (\\S+) (\\S+) ([^>]*)>"));
+    QList<KannelDelivery> list;
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const auto m = it.next();
+        QByteArray raw = m.captured(4).toLatin1();
+        raw.replace('+', ' ');
+        raw = QByteArray::fromPercentEncoding(raw);
+        QString text = m.captured(3) == QLatin1String("ucs-2")
+                           ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
+                           : QString::fromLatin1(raw);
+        list.append({m.captured(1), m.captured(2), text});
+    }
+    return list;
 }

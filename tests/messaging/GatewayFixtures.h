@@ -12,6 +12,13 @@ QList<quint16> freePorts(int count);
 // A plain GET; the body, or an empty array after `timeoutMs`. `status` gets the HTTP status.
 QByteArray httpGet(const QString& url, int* status = nullptr, int timeoutMs = 5000);
 
+// A message the fake SMS centre printed as delivered.
+struct KannelDelivery {
+    QString from, to, text;
+};
+// Every delivery in the fake centre's output, in order.
+QList<KannelDelivery> kannelDeliveries(const QString& centreOutput);
+
 // Debian's Kannel on loopback: bearerbox, smsbox and the fake SMS centre, on free ports.
 class KannelGateway {
 public:
@@ -28,6 +35,8 @@ public:
 
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "foobar";
+    // Numbers starting with this are refused by the send account (Kannel's black list).
+    static constexpr const char* kDeniedPrefix = "0109990";
 
 private:
     QTemporaryDir dir_;

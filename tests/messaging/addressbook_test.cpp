@@ -249,6 +249,50 @@ TEST_F(AddressBook, AnotherRunningCopyHoldingTheTablesGetsTheInUseBoxAndNothingI
     EXPECT_EQ(messages.asked.size(), 1);
 }
 
+// A row the tables refuse, then another copy holding them while the tab is left: what was typed
+// stays in the grid and is stored once the tab is entered again.
+TEST_F(AddressBook, RowsThatCannotBeStoredWhenTheTabIsLeftStayInTheGrid) {
+    auto book = enter();
+    book->Button11Click();
+    typeRow(*book, QString(41, QLatin1Char('x')), "010-1234-0000"); // one byte wider than the field
+    messages.answer(core::Answer::Ok);
+    book->Button13Click();
+    ASSERT_EQ(messages.asked.size(), 1) << "the refused row is reported";
+
+    QProcess other;
+    other.start(DATA_EDIT_HOLDER, {db.path(), "edit"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!other.canReadLine() && waited.elapsed() < 10000)
+        other.waitForReadyRead(500);
+    ASSERT_EQ(other.readLine().trimmed(), "ready");
+
+    messages.answer(core::Answer::Ok);
+    book->PageControlMChange(false);
+    ASSERT_EQ(messages.asked.size(), 2);
+    EXPECT_EQ(messages.asked[1].text, data::kInUseAddressBookMessage);
+    ASSERT_TRUE(book->tablesOpen());
+    ASSERT_EQ(book->model()->rowCount(), 1);
+    EXPECT_EQ(book->model()->data(book->model()->index(0, MemberModel::Hp)).toString(), "010-1234-0000");
+
+    other.write("post\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+
+    book->PageControlMChange(true);
+    book->model()->setData(book->model()->index(0, MemberModel::Name), QStringLiteral("고친 이름"));
+    book->Button13Click();
+    book->PageControlMChange(false);
+    EXPECT_FALSE(book->tablesOpen());
+    ASSERT_TRUE(db.open().ok());
+    QStringList stored;
+    for (const auto& row : data::MemberTable::list(db).value)
+        stored << row.name + "/" + row.hp;
+    EXPECT_EQ(stored, (QStringList{"고친 이름/010-1234-0000", "다른 곳/010-9999-0000"})) << stored.join(", ").toStdString();
+    EXPECT_EQ(messages.asked.size(), 2);
+}
+
 // The user's own path with real keys and pointer through the X server: data entry, typing with Enter
 // moving on, saving, a click on a title, and Shift-click selecting a range.
 TEST_F(AddressBook, RealKeysAndPointerThroughTheXServer) {

@@ -7,9 +7,7 @@
 #include "TempAppDir.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStringDecoder>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,27 +15,7 @@ using namespace messaging;
 
 namespace {
 
-struct Delivered {
-    QString from, to, text;
-};
-
-// "Got message N: <from to ucs-2 %C5H%B1U...>": the text is UCS-2 big-endian, URL-encoded with '+'
-// for the space byte.
-QList<Delivered> delivered(const QString& output) {
-    static const QRegularExpression line(QStringLiteral("Got message \\d+: <(\\S+) (\\S+) (\\S+) ([^>]*)>"));
-    QList<Delivered> list;
-    for (auto it = line.globalMatch(output); it.hasNext();) {
-        const auto m = it.next();
-        QByteArray raw = m.captured(4).toLatin1();
-        raw.replace('+', ' ');
-        raw = QByteArray::fromPercentEncoding(raw);
-        QString text = m.captured(3) == QLatin1String("ucs-2")
-                           ? QStringDecoder(QStringDecoder::Utf16BE).decode(raw)
-                           : QString::fromLatin1(raw);
-        list.append({m.captured(1), m.captured(2), text});
-    }
-    return list;
-}
+using Delivered = KannelDelivery;
 
 class KannelTest : public ::testing::Test {
 protected:
@@ -69,7 +47,7 @@ protected:
     std::optional<Delivered> waitForDelivery(const QString& hp) {
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
-            for (const Delivered& d : delivered(kannel->centreOutput()))
+            for (const Delivered& d : kannelDeliveries(kannel->centreOutput()))
                 if (d.to == hp) return d;
             QTest::qWait(50);
         }
@@ -94,7 +72,7 @@ TEST_F(KannelTest, LoginRightAndWrong) {
         << FieldText(result.Text).toStdString();
     // Checking the account sent nothing.
     QTest::qWait(300);
-    EXPECT_TRUE(delivered(kannel->centreOutput()).isEmpty());
+    EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty());
 }
 
 TEST_F(KannelTest, KoreanTextArrivesIntact) {
@@ -107,6 +85,16 @@ TEST_F(KannelTest, KoreanTextArrivesIntact) {
     ASSERT_TRUE(got) << kannel->centreOutput().toStdString();
     EXPECT_EQ(got->text, text);
     EXPECT_EQ(got->from, QStringLiteral("0212345678"));
+}
+
+// A receiver the gateway's black list denies is a refusal with the gateway's reason.
+TEST_F(KannelTest, ADeniedNumberIsARefusalNotAnAccountFailure) {
+    login();
+    TestSend message(QStringLiteral("막힘"), QLatin1String(KannelGateway::kDeniedPrefix) + "1234", QStringLiteral("안 감"));
+    ResultRecord result;
+    EXPECT_EQ(message.send(&result), kResultRefused) << FieldText(result.Text).toStdString();
+    EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("denied by white- and/or black-lists")))
+        << FieldText(result.Text).toStdString();
 }
 
 TEST_F(KannelTest, ReservationIsAcceptedWithItsDeferral) {

@@ -266,7 +266,7 @@ QByteArray MmsGateway::page(const QString& name) const {
                     QStringLiteral("<p>발송 건수: %1</p>").arg(messages_.size()));
     if (name == QLatin1String("SignUp.jsp"))
         return wrap(QStringLiteral("회원가입"), QStringLiteral("<p>시험용 서버입니다.</p>"));
-    if (name == QLatin1String("FaxList.jsp"))
+    if (name == QLatin1String("MessageReceive.jsp"))
         return wrap(QStringLiteral("팩스수신"), QStringLiteral("<p>받은 팩스가 없습니다.</p>"));
     return {};
 }

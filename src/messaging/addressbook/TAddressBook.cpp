@@ -183,8 +183,15 @@ void TAddressBook::buildLayout() {
 }
 
 void TAddressBook::PageControlMChange(bool addressTabActive) {
+    if (model_ && addressTabActive) {
+        // Back on a tab whose rows could not be stored when it was left: they are still in the grid.
+        setTotal();
+        return;
+    }
     if (model_) {
-        postPending();
+        // Rows that cannot be stored now (another copy holds the tables, a value is refused) stay in
+        // the grid with the tables open, to be saved once the tab is entered again.
+        if (!postPending() && model_->isDirty()) return;
         DBGrid1->setModel(nullptr);
         delete model_;
         model_ = nullptr;

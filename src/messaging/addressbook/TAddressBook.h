@@ -36,7 +36,8 @@ public:
     QPushButton* Button19; // 자료정렬
     QPushButton* Button20; // 설명서
 
-    // Opens the tables when the tab becomes active and closes them when another tab does.
+    // Opens the tables when the tab becomes active and closes them when another tab does. Rows that
+    // cannot be stored as the tab is left keep the tables open and stay in the grid.
     void PageControlMChange(bool addressTabActive);
     bool tablesOpen() const { return model_ != nullptr; }
     bool dataEntryMode() const { return dataEntry_; }

@@ -1,0 +1,305 @@
+// Send runs through the real window against the real gateways: Debian's Kannel for text-only
+// messages, the MMS gateway of tools/ for messages with pictures.
+#include "GatewayFixtures.h"
+#include "QuillsendFixture.h"
+
+#include "messaging/XroshotSDK.h"
+#include "messaging/mms/TargetsTab.h"
+
+#include "platform/Cp949.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kSentRowsExist = QStringLiteral(
+    "앗! 발송완료 자료가 있습니다.\n\r \n\r또 발송하면 안될 경우라면 먼저 발송대상 란에서 발송완료 자료를 모두 "
+    "제거하십시오.\n\r \n\r또 발송해도 되는 경우라면 먼저 발송대상 란에서 첵크 표시를 모두 없애십시오.");
+const QString kConfirm = QStringLiteral("정말 발송을 실행하시겠습니까?");
+
+QString lastLogLine(const QPlainTextEdit* log) {
+    return log->toPlainText().split(QLatin1Char('\n')).last();
+}
+
+class SendRun : public QuillsendFixture {
+protected:
+    void TearDown() override {
+        messaging::XroshotLogout();
+        QuillsendFixture::TearDown();
+    }
+    void logIn() {
+        click(form->btnLogin);
+        ASSERT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그인 완료 ★★★"))
+            << form->mmResultLog->toPlainText().toStdString();
+        EXPECT_FALSE(form->btnLogin->isEnabled());
+        EXPECT_TRUE(form->btnLogout->isEnabled());
+    }
+    QStringList sentMarks() {
+        QStringList marks;
+        for (const auto& row : targets())
+            marks << row.name + "=" + row.bsCheck;
+        return marks;
+    }
+    // After a run: "완료선택" and "범위삭제" leave the rows the service did not take.
+    void removeSentRows() {
+        clickTab(1);
+        click(form->Targets->Button22);
+        messages.answer(core::Answer::Yes);
+        click(form->Targets->Button23);
+        clickTab(0);
+    }
+};
+
+class KannelSendRun : public SendRun {
+protected:
+    static void SetUpTestSuite() {
+        kannel = new KannelGateway;
+        QString why;
+        startedOk = kannel->start(&why);
+        failure = why;
+    }
+    static void TearDownTestSuite() {
+        delete kannel;
+        kannel = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(startedOk) << failure.toStdString();
+        SendRun::SetUp();
+        writeGatewaySettings(kannel->sendsmsUrl(), QString(), QString(), 10000);
+    }
+    // The texts the fake centre delivered to `hp`, waiting up to 10 s for `count` of them.
+    QStringList deliveredTo(const QString& hp, int count) {
+        const QDeadlineTimer deadline(10000);
+        QStringList texts;
+        do {
+            texts.clear();
+            for (const KannelDelivery& d : kannelDeliveries(kannel->centreOutput()))
+                if (d.to == hp) texts << d.text;
+            if (texts.size() >= count) break;
+            QTest::qWait(50);
+        } while (!deadline.hasExpired());
+        return texts;
+    }
+
+    static inline KannelGateway* kannel = nullptr;
+    static inline bool startedOk = false;
+    static inline QString failure;
+};
+
+} // namespace
+
+TEST_F(KannelSendRun, TextRunMarksTheAcceptedRowsAndLeavesTheRefusedOneToSendAgain) {
+    const QString denied = QLatin1String(KannelGateway::kDeniedPrefix) + "0002";
+    setTargets({{0, "김하나", "01055500001", "", ""}, {0, "막힌번호", denied, "", ""}, {0, "박셋", "01055500003", "", ""}});
+    storeAccount(KannelGateway::kUser, KannelGateway::kPassword, QStringLiteral("알림"), "02-1234-5678");
+    show();
+    logIn();
+    type(form->MMsMessage, QStringLiteral("[이름]님 안녕하세요"));
+
+    messages.answer(core::Answer::Yes);
+    click(form->btnSendMMS);
+    ASSERT_EQ(messages.texts(), QStringList{kConfirm});
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 2, 실패: 1) ★★★"));
+    EXPECT_TRUE(form->mmResultLog->toPlainText().contains(QStringLiteral("막힌번호(%1): 발송 거절").arg(denied)))
+        << form->mmResultLog->toPlainText().toStdString();
+    EXPECT_EQ(sentMarks(), (QStringList{"김하나=True", "막힌번호=", "박셋=True"}));
+    EXPECT_EQ(form->Progress1->value(), 3);
+    EXPECT_FALSE(form->PanelWait->isVisible());
+    EXPECT_FALSE(form->btnSendMMS->isEnabled());
+    // Kannel's delivery reports reach the open window after the run, one box each.
+    messages.answer(core::Answer::Ok);
+    messages.answer(core::Answer::Ok);
+    const QString delivered = QStringLiteral("발송 성공 (Non-blocking, window message callback)");
+    const QDeadlineTimer reports(10000);
+    while (messages.texts().count(delivered) < 2 && !reports.hasExpired())
+        QTest::qWait(50);
+    EXPECT_EQ(messages.texts().count(delivered), 2);
+    EXPECT_EQ(deliveredTo("01055500001", 1), QStringList{QStringLiteral("김하나님 안녕하세요")});
+    EXPECT_EQ(deliveredTo("01055500003", 1), QStringList{QStringLiteral("박셋님 안녕하세요")});
+    for (const KannelDelivery& d : kannelDeliveries(kannel->centreOutput()))
+        EXPECT_EQ(d.from, QStringLiteral("0212345678")) << "the callback number in digits";
+
+    // Sending again is refused while sent rows are left.
+    click(form->btnSendMMSrd);
+    ASSERT_TRUE(form->btnSendMMS->isEnabled());
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_EQ(messages.texts().last(), kSentRowsExist);
+
+    // With the sent rows removed, the next run goes to the refused target alone.
+    removeSentRows();
+    EXPECT_EQ(sentMarks(), QStringList{"막힌번호="});
+    EXPECT_EQ(form->Targets->Total->text(), QStringLiteral("총자료수: 1 "));
+    messages.answer(core::Answer::Yes);
+    click(form->btnSendMMS);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 0, 실패: 1) ★★★"));
+    QTest::qWait(500);
+    EXPECT_EQ(deliveredTo("01055500001", 1).size(), 1) << "nobody got a message twice";
+}
+
+TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
+    setTargets({{0, "첫째", "", "", ""}, {0, "둘째", "01055500009", "", ""}});
+    storeAccount("", "");
+    show();
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_EQ(form->PanelWait->text(), QStringLiteral("이미지 비선택 상태임"));
+    EXPECT_TRUE(form->PanelWait->isVisible()) << "no picture chosen is said at once and the run goes on";
+    struct Step {
+        std::function<void()> mend;
+        QString refusal;
+    };
+    const QList<Step> steps = {
+        {[] {}, QStringLiteral("앗! 회원아이디가 입력되지 않았습니다..!")},
+        {[&] { form->editUserID->setText(KannelGateway::kUser); }, QStringLiteral("앗! 비밀번호가 입력되지 않았습니다..!")},
+        {[&] { form->editPassword->setText(KannelGateway::kPassword); }, QStringLiteral("앗! 발신제목이 입력되지 않았습니다..!")},
+        {[&] { form->editSubject->setText(QStringLiteral("제목")); }, QStringLiteral("앗! 회신번호가 입력되지 않았습니다..!")},
+        {[&] { form->editCallbackNumber->setText("021234"); },
+         QStringLiteral("앗! 발송할 휴대폰 번호가 없습니다..!\n\r \n\r먼저 발송대상 란에서 [번호점검] 버튼을 누른 후\n\r"
+                        "휴대폰 번호가 없는 자료(들)을 삭제하십시오.")},
+        {[&] { setTargets({{0, "첫째", "01055500008", "", ""}}); }, QStringLiteral("앗! 문자발송 내용이 없습니다..!")},
+        {[&] { form->MMsMessage->setPlainText(QStringLiteral("본문")); },
+         QStringLiteral("앗! 접속이 안되어 있습니다..!\n\r \n\r먼저 로그인을 하십시오.")},
+    };
+    for (const Step& step : steps) {
+        step.mend();
+        messages.answer(core::Answer::Ok);
+        click(form->btnSendMMS);
+        EXPECT_EQ(messages.texts().last(), step.refusal);
+    }
+    logIn();
+    // A typed hour that is no time of day, then a "No" to the question: nothing goes out.
+    form->editReserveSi->setEditText("25");
+    form->editReserveBun->setEditText("30");
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("앗! 전송시간이 올바르지 않습니다..!")));
+    form->editReserveSi->setEditText("시");
+    messages.answer(core::Answer::No);
+    click(form->btnSendMMS);
+    EXPECT_EQ(messages.texts().last(), kConfirm);
+    EXPECT_FALSE(form->PanelWait->isVisible());
+    QTest::qWait(300);
+    EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty() ||
+                deliveredTo("01055500008", 0).isEmpty());
+    EXPECT_EQ(sentMarks(), QStringList{"첫째="});
+}
+
+namespace {
+
+const QString kMmsPassword = QStringLiteral("사진-Pw-1");
+const QString kRefused = QStringLiteral("01077700002");
+
+class MmsSendRun : public SendRun {
+protected:
+    static void SetUpTestSuite() {
+        gateway = new MmsGatewayProcess;
+        QString why;
+        startedOk = gateway->start({"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--report-ms", "100"},
+                                   &why);
+        failure = why;
+    }
+    static void TearDownTestSuite() {
+        delete gateway;
+        gateway = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(startedOk) << failure.toStdString();
+        SendRun::SetUp();
+        writeGatewaySettings(gateway->base() + "/cgi-bin/sendsms", gateway->base() + "/cgi-bin/sendmms",
+                             gateway->base(), 5000);
+    }
+
+    static inline MmsGatewayProcess* gateway = nullptr;
+    static inline bool startedOk = false;
+    static inline QString failure;
+};
+
+} // namespace
+
+TEST_F(MmsSendRun, PictureRunRefusesWhatTheRecordsCannotCarryThenSendsAndReports) {
+    const QString longName = QStringLiteral("가나다라마바사아자차카타파하가나다라마바"); // 40 bytes
+    setTargets({{0, "홍길동", "01077700001", "", ""}, {0, "거절", kRefused, "", ""}, {0, longName, "01077700003", "", ""}});
+    storeAccount("tester", kMmsPassword, QStringLiteral("사진 소식"), "0212345678");
+    const int before = gateway->messages().size();
+    show();
+
+    // Pictures need a login; four are refused and the three chosen before stay.
+    messages.answer(core::Answer::Ok);
+    click(form->MMsButton);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("앗! 먼저 로그인을 하십시오..!"));
+    logIn();
+    const QStringList three = {jpeg(1), jpeg(2), jpeg(3)};
+    files.answerMany(three);
+    click(form->MMsButton);
+    ASSERT_EQ(form->MMxFiles->count(), 3);
+    EXPECT_EQ(files.asked.last().title, QStringLiteral("사진규격: jpg(jpeg) 가로 320 * 세로 240 픽셀 미만 / 300K 미만 권장"));
+    files.answerMany({jpeg(4), jpeg(5), jpeg(6), jpeg(7)});
+    messages.answer(core::Answer::Ok);
+    click(form->MMsButton);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("선택한 이미지 파일이 너무 많습니다."));
+    ASSERT_EQ(form->MMxFiles->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form->MMxFiles->item(i)->text(), three[i]);
+
+    // A subject of 68 bytes and a merged message of 2020 bytes are refused before anything is sent.
+    form->MMsMessage->setPlainText(QStringLiteral("본문"));
+    form->editSubject->setText(QString(34, QChar(0xAC00)));
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("앗! 발신제목이 너무 깁니다..!")))
+        << messages.texts().last().toStdString();
+    form->editSubject->setText(QString(33, QChar(0xAC00)) + "a");
+    const QString message = QStringLiteral("[이름]") + QString(2020 - 40, QLatin1Char('m'));
+    form->MMsMessage->setPlainText(message);
+    ASSERT_EQ(form->MMsMessage->toPlainText(), message) << "1986 bytes fit the message box";
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_TRUE(messages.texts().last().startsWith(
+        QStringLiteral("앗! 발송대상 3 번째 자료(%1)의 메시지가 (이름을 넣은 뒤) 너무 깁니다..!").arg(longName)))
+        << messages.texts().last().toStdString();
+    EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("2019 바이트까지")));
+    EXPECT_EQ(gateway->messages().size(), before) << "nothing went out";
+    EXPECT_EQ(sentMarks(), (QStringList{"홍길동=", "거절=", longName + "="}));
+
+    // One byte less goes out, the name merged into each message, with the three pictures.
+    form->MMsMessage->setPlainText(QStringLiteral("[이름]") + QString(2019 - 40, QLatin1Char('m')));
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // the two delivery reports
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 2, 실패: 1) ★★★"));
+    EXPECT_EQ(sentMarks(), (QStringList{"홍길동=True", "거절=", longName + "=True"}));
+    const QJsonArray stored = gateway->messages();
+    ASSERT_EQ(stored.size(), before + 2);
+    const QJsonObject first = stored[before].toObject(), second = stored[before + 1].toObject();
+    EXPECT_EQ(first["to"].toString(), "01077700001");
+    EXPECT_EQ(first["text"].toString(), QStringLiteral("홍길동") + QString(2019 - 40, QLatin1Char('m')));
+    EXPECT_EQ(second["text"].toString(), longName + QString(2019 - 40, QLatin1Char('m')));
+    EXPECT_EQ(platform::cp949::byteLength(second["text"].toString()), 2019);
+    EXPECT_EQ(first["subject"].toString(), QString(33, QChar(0xAC00)) + "a");
+    EXPECT_EQ(first["images"].toArray().size(), 3);
+    EXPECT_EQ(second["images"].toArray().size(), 3);
+
+    // The delivery reports reach the open window after the run, one box each.
+    const QDeadlineTimer deadline(10000);
+    while (messages.texts().count(QStringLiteral("발송 성공 (Non-blocking, window message callback)")) < 2 &&
+           !deadline.hasExpired())
+        QTest::qWait(50);
+    EXPECT_EQ(messages.texts().count(QStringLiteral("발송 성공 (Non-blocking, window message callback)")), 2);
+
+    // "첵크제거" lets the next run send to every target again.
+    clickTab(1);
+    messages.answer(core::Answer::Yes);
+    click(form->Targets->Button25);
+    EXPECT_EQ(sentMarks(), (QStringList{"홍길동=False", "거절=False", longName + "=False"}));
+}
