@@ -49,6 +49,12 @@ TEST(ParallelEncoders, PngDecodesToTheSamePixels) {
     QImage flat(1920, 1080, QImage::Format_RGB32);
     flat.fill(qRgb(30, 90, 160));
     EXPECT_LT(output::encodePng(flat).size(), 100 * 1024);
+    // So do rows longer than one compressed piece.
+    QImage wide(30000, 4, QImage::Format_RGB32);
+    wide.fill(qRgb(30, 90, 160));
+    const QByteArray widePng = output::encodePng(wide);
+    EXPECT_EQ(decoded(widePng), wide);
+    EXPECT_LT(widePng.size(), 30000 * 3 * 4 / 20);
     EXPECT_TRUE(output::encodePng(QImage()).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <libdeflate.h>
@@ -151,11 +152,15 @@ bool encodePngRows(const PixelRows& pixels, int threads, std::vector<unsigned ch
     if (rawBytes / rowBytes != pixels.height || rawBytes > std::ptrdiff_t(1) << 40) return false;
 
     // Each piece is filtered into its worker's own buffer just before it is compressed, so the rows
-    // are still in the cache and no filtered copy of the whole picture is ever made. Whole rows per
-    // piece: every row is filtered once.
+    // are still in the cache and no filtered copy of the whole picture is ever made. A piece is some
+    // whole rows, or for rows longer than a piece a part of one row (that row is filtered for each).
     const int height = pixels.height;
     const int rowsPerPiece = int(std::max<std::ptrdiff_t>(1, kPieceBytes / rowBytes));
-    const int pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+    const int piecesPerRow = int((rowBytes + kPieceBytes - 1) / kPieceBytes);
+    const std::ptrdiff_t piecesInAll =
+        piecesPerRow > 1 ? std::ptrdiff_t(height) * piecesPerRow : (height + rowsPerPiece - 1) / rowsPerPiece;
+    if (piecesInAll > INT_MAX) return false;
+    const int pieces = int(piecesInAll);
     std::vector<Piece> packed(static_cast<size_t>(pieces));
     {
         struct Tools {
@@ -177,19 +182,24 @@ bool encodePngRows(const PixelRows& pixels, int threads, std::vector<unsigned ch
         std::atomic<bool> failed{false};
         forEachIndex(pieces, workers, [&](int i, int worker) {
             Tools* mine = tools[size_t(worker)].get();
-            const int first = i * rowsPerPiece;
+            const int first = piecesPerRow > 1 ? i / piecesPerRow : i * rowsPerPiece;
             const int end = std::min(height, first + rowsPerPiece);
             if (failed || !pixels.waitFor(end)) {
                 failed = true;
                 return;
             }
-            const std::ptrdiff_t size = rowBytes * (end - first);
+            std::ptrdiff_t size = rowBytes * (end - first);
             mine->filtered.resize(size_t(size));
             filterRows(pixels, first, end, mine->filtered.data());
+            const unsigned char* data = mine->filtered.data();
+            if (piecesPerRow > 1) {
+                const std::ptrdiff_t start = std::ptrdiff_t(i % piecesPerRow) * kPieceBytes;
+                data += start;
+                size = std::min(kPieceBytes, rowBytes - start);
+            }
             Piece& piece = packed[size_t(i)];
             piece.rawSize = size;
-            compressPiece(mine->filtered.data(), size, mine->compressor, mine->decompressor, &mine->scratch,
-                          &piece);
+            compressPiece(data, size, mine->compressor, mine->decompressor, &mine->scratch, &piece);
         });
         if (failed) return false;
     }
