@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/pixora libexec/pixora/pixora-gui \
+for f in bin/pixora libexec/pixora/pixora-cli libexec/pixora/pixora-gui \
          share/applications/com.veltrane.Pixora.desktop share/metainfo/com.veltrane.Pixora.metainfo.xml \
          share/icons/hicolor/scalable/apps/pixora.svg; do
   [ -f "$prefix/$f" ] || fail "missing $f"
@@ -29,7 +29,8 @@ for size in 16 24 32 48 64 128 256; do
   height=$((16#$(od -An -tx1 -j20 -N4 "$png" | tr -d ' \n')))
   [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon $size is ${width}x$height"
 done
-[ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] || fail "programs not executable"
+[ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-cli" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] \
+  || fail "programs not executable"
 
 desktop-file-validate "$prefix/share/applications/com.veltrane.Pixora.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/com.veltrane.Pixora.metainfo.xml" >/dev/null \

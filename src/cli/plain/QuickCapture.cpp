@@ -139,9 +139,10 @@ std::optional<int> runQuickCapture(const QuickRequest& request) {
     if (waylandSession()) return std::nullopt;
     platform::RootGrab root;
     if (!root.connect() || !root.rootIsRgb32()) return std::nullopt;
-    const platform::ScreenArea area = root.primaryMonitor();
 
     if (request.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delayMs));
+    // Read after the wait: monitors may have come or gone meanwhile.
+    const platform::ScreenArea area = root.primaryMonitor();
     // The encoders start with the first band of the screen and wait for the rows still to come.
     output::RowGate gate;
     output::PixelRows rows;
