@@ -12,6 +12,8 @@
 
 namespace platform {
 
+namespace {
+
 // A shared segment attached to the server; the kernel frees it once both sides have let go (it is
 // marked for removal as soon as the server has attached it).
 struct SharedSegment {
@@ -51,6 +53,8 @@ struct SharedSegment {
         return attached;
     }
 };
+
+} // namespace
 
 struct RootGrab::State {
     xcb_connection_t* connection = nullptr;
