@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -176,6 +178,13 @@ TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
         click(form->btnSendMMS);
         EXPECT_EQ(messages.texts().last(), step.refusal);
     }
+    // A wrong password is the gateway's answer in the log, and the user stays logged out.
+    form->editPassword->setText("wrong");
+    click(form->btnLogin);
+    EXPECT_TRUE(form->btnLogin->isEnabled());
+    EXPECT_TRUE(lastLogLine(form->mmResultLog).contains(QLatin1String("Authorization failed")))
+        << lastLogLine(form->mmResultLog).toStdString();
+    form->editPassword->setText(KannelGateway::kPassword);
     logIn();
     // A typed hour that is no time of day, then a "No" to the question: nothing goes out.
     form->editReserveSi->setEditText("25");
@@ -192,19 +201,25 @@ TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
     EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty() ||
                 deliveredTo("01055500008", 0).isEmpty());
     EXPECT_EQ(sentMarks(), QStringList{"첫째="});
+    click(form->btnLogout);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그아웃 완료 ★★★"));
+    EXPECT_TRUE(form->btnLogin->isEnabled());
+    EXPECT_FALSE(form->btnLogout->isEnabled());
 }
 
 namespace {
 
 const QString kMmsPassword = QStringLiteral("사진-Pw-1");
 const QString kRefused = QStringLiteral("01077700002");
+const QString kSlow = QStringLiteral("01077700004"); // answered after 1.5 s
 
 class MmsSendRun : public SendRun {
 protected:
     static void SetUpTestSuite() {
         gateway = new MmsGatewayProcess;
         QString why;
-        startedOk = gateway->start({"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--report-ms", "100"},
+        startedOk = gateway->start({"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--slow", kSlow,
+                                    "--slow-ms", "1500", "--report-ms", "100"},
                                    &why);
         failure = why;
     }
@@ -302,4 +317,43 @@ TEST_F(MmsSendRun, PictureRunRefusesWhatTheRecordsCannotCarryThenSendsAndReports
     messages.answer(core::Answer::Yes);
     click(form->Targets->Button25);
     EXPECT_EQ(sentMarks(), (QStringList{"홍길동=False", "거절=False", longName + "=False"}));
+}
+
+// While the gateway takes its time the window keeps painting with the wait panel and the progress up,
+// and a real click on "화면닫기" reaches it only when the run is over.
+TEST_F(MmsSendRun, ARunWithASlowGatewayKeepsTheWindowPaintingAndHoldsClicksBack) {
+    setTargets({{0, "느림", kSlow, "", ""}, {0, "빠름", "01077700001", "", ""}});
+    storeAccount("tester", kMmsPassword, QStringLiteral("제목"), "0212345678");
+    show();
+    logIn();
+    form->MMsMessage->setPlainText(QStringLiteral("천천히"));
+    struct Seen {
+        bool panel;
+        int progress;
+    };
+    QList<Seen> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { seen.append({form->PanelWait->isVisible(), form->Progress1->value()}); });
+    watch.start(100);
+    // A real click through the X server, as the user would make it.
+    const QPoint closeAt = form->btnClose->mapToGlobal(form->btnClose->rect().center());
+    QTimer::singleShot(500, [&] {
+        QProcess::startDetached("xdotool", {"mousemove", QString::number(closeAt.x()), QString::number(closeAt.y()),
+                                            "click", "1"});
+    });
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // delivery reports after the run
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    watch.stop();
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 2, 실패: 0) ★★★"));
+    ASSERT_GE(seen.size(), 5) << "timers ran during the run: the window was not frozen";
+    EXPECT_TRUE(seen.first().panel);
+    EXPECT_EQ(seen.first().progress, 0);
+    EXPECT_TRUE(form->isVisible()) << "the click did not reach the window during the run";
+    // Held back, not lost: like a click queued behind a blocking call, it takes effect afterwards.
+    const QDeadlineTimer deadline(3000);
+    while (form->isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(form->isVisible());
 }

@@ -89,6 +89,9 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
         titles << form->Targets->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(titles, (QStringList{"이름", "휴대폰번호", "발송완료"}));
 
+    click(form->btnSayong1);
+    EXPECT_EQ(usageTexts, QList<int>{2});
+
     // Tabs set the window's outer size; the service pages widen only for a logged-in user.
     clickTab(1);
     EXPECT_TRUE(waitForOuterSize(form.get(), {750, 626})) << outerSize(form.get()).width() << "x"
