@@ -1,6 +1,7 @@
 // The ends of the program: close prompts, the exit save into CapForm.ini and the option table, "바로 종료",
 // and another running copy holding the database.
 #include "FullDisk.h"
+#include "OtherCopy.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
 #include "app/SiteAddresses.h"
@@ -302,10 +303,8 @@ TEST_F(Ending, QuitAtOnceAsksOnceSavesSettingsAndNoPage) {
 TEST_F(Ending, AnotherCopyHoldingTheDatabaseGetsTheInUseMessageAndNothingIsLost) {
     storeFlags("False", "False");
     start();
-    QProcess other;
-    other.start(QStringLiteral(DATA_EDIT_HOLDER), {data::Database::defaultPath(), "edit"});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_TRUE(other.readAllStandardOutput().contains("ready"));
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(QStringLiteral(DATA_EDIT_HOLDER), data::Database::defaultPath()));
 
     form->CheckText1->setChecked(true);
     ScriptedMessages messages;
@@ -317,9 +316,7 @@ TEST_F(Ending, AnotherCopyHoldingTheDatabaseGetsTheInUseMessageAndNothingIsLost)
         "앗! 다른 곳에서 사용중입니다..!\n\r휴대폰 MMS 작업시에는 Pixora를 2개 이상 실행하면 안됩니다.");
     EXPECT_TRUE(QFile::exists(ini())) << "the settings file comes before the table";
 
-    other.write("post\n");
-    ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.exitCode(), 0) << "the other copy's edit is posted intact";
+    EXPECT_TRUE(other.post()) << "the other copy's edit is posted intact";
     EXPECT_EQ(storedFlags().check1, "False") << "the refused write left no trace";
 }
 
@@ -336,10 +333,8 @@ TEST_F(Ending, AddressRowsThatCannotBeStoredAreNotLostWithoutAsking) {
     ScriptedMessages messages;
     messages.answer(core::Answer::Ok);
     book->Button13Click();
-    QProcess other;
-    other.start(QStringLiteral(DATA_EDIT_HOLDER), {data::Database::defaultPath(), "edit"});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_TRUE(other.readAllStandardOutput().contains("ready"));
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(QStringLiteral(DATA_EDIT_HOLDER), data::Database::defaultPath()));
 
     messages.answer(core::Answer::Ok); // the in-use box
     messages.answer(core::Answer::No);
@@ -349,8 +344,7 @@ TEST_F(Ending, AddressRowsThatCannotBeStoredAreNotLostWithoutAsking) {
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(book->model()->rowCount(), 1);
 
-    other.write("post\n");
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.post());
     book->model()->setData(book->model()->index(0, 1), QStringLiteral("고친 이름"));
     EXPECT_TRUE(form->close());
     EXPECT_EQ(messages.asked.size(), 3);

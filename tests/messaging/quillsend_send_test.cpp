@@ -63,18 +63,10 @@ protected:
 
 class KannelSendRun : public SendRun {
 protected:
-    static void SetUpTestSuite() {
-        kannel = new KannelGateway;
-        QString why;
-        startedOk = kannel->start(&why);
-        failure = why;
-    }
-    static void TearDownTestSuite() {
-        delete kannel;
-        kannel = nullptr;
-    }
+    static void SetUpTestSuite() { kannel.start(); }
+    static void TearDownTestSuite() { kannel.stop(); }
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(kannel.started()) << kannel.why();
         SendRun::SetUp();
         writeGatewaySettings(kannel->sendsmsUrl(), QString(), QString(), 10000);
     }
@@ -92,9 +84,7 @@ protected:
         return texts;
     }
 
-    static inline KannelGateway* kannel = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<KannelGateway> kannel;
 };
 
 } // namespace
@@ -216,27 +206,17 @@ const QString kSlow = QStringLiteral("01077700004"); // answered after 1.5 s
 class MmsSendRun : public SendRun {
 protected:
     static void SetUpTestSuite() {
-        gateway = new MmsGatewayProcess;
-        QString why;
-        startedOk = gateway->start({"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--slow", kSlow,
-                                    "--slow-ms", "1500", "--report-ms", "100"},
-                                   &why);
-        failure = why;
+        gateway.start(QStringList{"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--slow", kSlow,
+                                  "--slow-ms", "1500", "--report-ms", "100"});
     }
-    static void TearDownTestSuite() {
-        delete gateway;
-        gateway = nullptr;
-    }
+    static void TearDownTestSuite() { gateway.stop(); }
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(gateway.started()) << gateway.why();
         SendRun::SetUp();
-        writeGatewaySettings(gateway->base() + "/cgi-bin/sendsms", gateway->base() + "/cgi-bin/sendmms",
-                             gateway->base(), 5000);
+        useMmsGateway(*gateway, 5000);
     }
 
-    static inline MmsGatewayProcess* gateway = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<MmsGatewayProcess> gateway;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // name merge, the account boxes, the targets tab's walks and the templates.
 #include "QuillsendFixture.h"
 
+#include "OtherCopy.h"
+
 #include "messaging/TQuillsendPassForm.h"
 #include "messaging/mms/SymbolPalette.h"
 #include "messaging/mms/TargetModel.h"
@@ -187,14 +189,8 @@ TEST_F(Quillsend, AnotherCopyHoldingTheTablesLeavesTheAccountAsItWas) {
     db.close();
     ASSERT_TRUE(db.open().ok());
     show();
-    QProcess other;
-    other.start(DATA_EDIT_HOLDER, {db.path(), "edit"});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (!other.canReadLine() && waited.elapsed() < 10000)
-        other.waitForReadyRead(500);
-    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
 
     messages.answer(core::Answer::Ok);
     click(form->editSubject);
@@ -202,9 +198,7 @@ TEST_F(Quillsend, AnotherCopyHoldingTheTablesLeavesTheAccountAsItWas) {
     EXPECT_EQ(messages.asked[0].text, data::kInUseMessagingMessage);
     type(form->editSubject, QStringLiteral("새"));
     click(form->mmResultLog);
-    other.write("post\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.post());
     EXPECT_EQ(data::MsgUsrTable::read(db).value.smsJemok, QStringLiteral("옛 제목"));
     EXPECT_EQ(messages.asked.size(), 1);
 }
