@@ -1,6 +1,7 @@
 // Send runs through the real window against the real gateways: Debian's Kannel for text-only
 // messages, the MMS gateway of tools/ for messages with pictures.
 #include "GatewayFixtures.h"
+#include "OtherCopy.h"
 #include "QuillsendFixture.h"
 
 #include "messaging/XroshotSDK.h"
@@ -336,4 +337,36 @@ TEST_F(MmsSendRun, ARunWithASlowGatewayKeepsTheWindowPaintingAndHoldsClicksBack)
     while (form->isVisible() && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Another running copy holding the tables: the run stops before a message goes out that could not be
+// marked as sent, and goes through once the other copy lets go.
+TEST_F(MmsSendRun, AnotherCopyHoldingTheTargetsStopsTheRunBeforeAnythingIsSent) {
+    setTargets({{0, "하나", "01077700001", "", ""}});
+    storeAccount("tester", kMmsPassword, QStringLiteral("제목"), "0212345678");
+    show();
+    logIn();
+    form->MMsMessage->setPlainText(QStringLiteral("본문"));
+    const int before = gateway->messages().size();
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
+
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_EQ(messages.texts().last(), data::kInUseMessagingMessage);
+    EXPECT_TRUE(form->mmResultLog->toPlainText().contains(
+        QStringLiteral("발송을 멈추었습니다. 1 번째 자료부터는 보내지 않았습니다.")));
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 0, 실패: 0) ★★★"));
+    EXPECT_EQ(gateway->messages().size(), before);
+
+    ASSERT_TRUE(other.post());
+    click(form->btnSendMMSrd);
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // the delivery report
+    click(form->btnSendMMS);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 1, 실패: 0) ★★★"));
+    EXPECT_EQ(sentMarks(), QStringList{"하나=True"});
+    EXPECT_EQ(gateway->messages().size(), before + 1);
+    QTest::qWait(500); // the delivery report's box
 }
