@@ -36,6 +36,16 @@ bool Shutdown::saveActivePage() {
 }
 
 bool Shutdown::FormCloseQuery() {
+    // Address rows that cannot be stored now (another copy holds the database) would be lost with the
+    // program: the user decides.
+    if (form_.addressBook && !form_.addressBook->storePendingRows()) {
+        if (core::showMessage(&form_,
+                              QStringLiteral("앗! 주소록에 저장하지 못한 자료가 있습니다..!\n\r \n\r그래도 끝내시겠습니까?\n\r"
+                                             "(끝내면 저장하지 못한 자료는 없어집니다.)"),
+                              core::Icon::Question, core::Buttons::YesNo) != core::Answer::Yes)
+            return false;
+        form_.addressBook->discardPendingRows();
+    }
     workspace::ImageWorkspace& pages = form_.pages();
     if (pages.pageCount() == 0) return true;
     while (pages.pageCount() > 0) {

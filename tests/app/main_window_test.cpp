@@ -8,6 +8,8 @@
 #include "capture/TASGScreenCapture.h"
 #include "capture/TCaptureRectForm.h"
 #include "messaging/addressbook/TAddressBook.h"
+#include "messaging/mms/TQuillsendForm.h"
+#include "messaging/mms/TargetsTab.h"
 #include "platform/Platform.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -414,4 +417,36 @@ TEST_F(MainWindow, AddressTabOpensItsTablesOnEntryAndStoresTypedRowsWhenLeft) {
     form->PageControlM->setCurrentIndex(2);
     EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 1"));
     EXPECT_FALSE(book->dataEntryMode()) << "entering the tab starts in selection mode";
+}
+
+// "전체발송" fills the targets and opens the MMS window modally over the main window, with the log line
+// of the fill; the window is made once and keeps its log.
+TEST_F(MainWindow, SendButtonsOpenTheMmsWindowWithTheTargets) {
+    form->PageControlM->setCurrentIndex(2);
+    messaging::addressbook::TAddressBook* book = form->addressBook;
+    book->Button11Click();
+    ASSERT_TRUE(book->insertRow());
+    book->model()->setData(book->model()->index(0, 1), QStringLiteral("홍길동"));
+    book->model()->setData(book->model()->index(0, 2), QStringLiteral("010-1234-5678"));
+    book->Button13Click();
+    book->Button12Click();
+
+    QStringList seen;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(300, [&] {
+            auto* mms = qobject_cast<messaging::mms::TQuillsendForm*>(QApplication::activeModalWidget());
+            if (!mms) return;
+            seen << mms->mmResultLog->toPlainText() << mms->Targets->Total->text();
+            mms->btnClose->click();
+        });
+    };
+    closeWhenShown();
+    book->Button17Click();
+    closeWhenShown();
+    book->Button15Click();
+    ASSERT_EQ(seen.size(), 4) << "the window opened twice";
+    EXPECT_EQ(seen[0], QStringLiteral("★ 발송대상 총자료수: 1 "));
+    EXPECT_EQ(seen[1], QStringLiteral("총자료수: 1 "));
+    EXPECT_EQ(seen[2], QStringLiteral("★ 발송대상 총자료수: 1 \n★ 현재 발송대상 총자료수: 1 "));
+    EXPECT_EQ(form->findChildren<messaging::mms::TQuillsendForm*>().size(), 1);
 }

@@ -1,6 +1,7 @@
 // The ends of the program: close prompts, the exit save into CapForm.ini and the option table, "바로 종료",
 // and another running copy holding the database.
 #include "FullDisk.h"
+#include "OtherCopy.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
 #include "app/SiteAddresses.h"
@@ -8,7 +9,9 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "data/Database.h"
+#include "data/AddressTables.h"
 #include "data/LogicTable.h"
+#include "messaging/addressbook/TAddressBook.h"
 #include "platform/Cp949.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -300,10 +303,8 @@ TEST_F(Ending, QuitAtOnceAsksOnceSavesSettingsAndNoPage) {
 TEST_F(Ending, AnotherCopyHoldingTheDatabaseGetsTheInUseMessageAndNothingIsLost) {
     storeFlags("False", "False");
     start();
-    QProcess other;
-    other.start(QStringLiteral(DATA_EDIT_HOLDER), {data::Database::defaultPath(), "edit"});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_TRUE(other.readAllStandardOutput().contains("ready"));
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(QStringLiteral(DATA_EDIT_HOLDER), data::Database::defaultPath()));
 
     form->CheckText1->setChecked(true);
     ScriptedMessages messages;
@@ -315,9 +316,43 @@ TEST_F(Ending, AnotherCopyHoldingTheDatabaseGetsTheInUseMessageAndNothingIsLost)
         "앗! 다른 곳에서 사용중입니다..!\n\r휴대폰 MMS 작업시에는 Pixora를 2개 이상 실행하면 안됩니다.");
     EXPECT_TRUE(QFile::exists(ini())) << "the settings file comes before the table";
 
-    other.write("post\n");
-    ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.exitCode(), 0) << "the other copy's edit is posted intact";
+    EXPECT_TRUE(other.post()) << "the other copy's edit is posted intact";
     EXPECT_EQ(storedFlags().check1, "False") << "the refused write left no trace";
+}
+
+// Address rows the database refuses at the close: the user is asked, and "아니오" keeps the program
+// and the rows; once they can be stored the close stores them.
+TEST_F(Ending, AddressRowsThatCannotBeStoredAreNotLostWithoutAsking) {
+    start();
+    form->PageControlM->setCurrentIndex(2);
+    messaging::addressbook::TAddressBook* book = form->addressBook;
+    book->Button11Click();
+    ASSERT_TRUE(book->insertRow());
+    book->model()->setData(book->model()->index(0, 1), QString(41, QLatin1Char('x'))); // too wide
+    book->model()->setData(book->model()->index(0, 2), QStringLiteral("010-1234-0000"));
+    ScriptedMessages messages;
+    messages.answer(core::Answer::Ok);
+    book->Button13Click();
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(QStringLiteral(DATA_EDIT_HOLDER), data::Database::defaultPath()));
+
+    messages.answer(core::Answer::Ok); // the in-use box
+    messages.answer(core::Answer::No);
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(messages.asked.size(), 3);
+    EXPECT_TRUE(messages.asked[2].text.startsWith(QStringLiteral("앗! 주소록에 저장하지 못한 자료가 있습니다..!")));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(book->model()->rowCount(), 1);
+
+    ASSERT_TRUE(other.post());
+    book->model()->setData(book->model()->index(0, 1), QStringLiteral("고친 이름"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(messages.asked.size(), 3);
+    data::Database db(data::Database::defaultPath());
+    ASSERT_TRUE(db.open().ok());
+    QStringList names;
+    for (const auto& row : data::MemberTable::list(db).value)
+        names << row.name;
+    EXPECT_EQ(names, (QStringList{"고친 이름", "다른 곳"}));
 }
 #endif

@@ -250,6 +250,11 @@ void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QS
     s.write();
 }
 
+void useMmsGateway(const MmsGatewayProcess& gateway, int timeoutMs) {
+    writeGatewaySettings(gateway.base() + "/cgi-bin/sendsms", gateway.base() + "/cgi-bin/sendmms", gateway.base(),
+                         timeoutMs);
+}
+
 // "Got message N: <from to ucs-2 %C5H%B1U...>": the text is UCS-2 big-endian, URL-encoded with '+'
 // for the space byte.
 QList<KannelDelivery> kannelDeliveries(const QString& output) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <string>
+
 // Loopback ports that were free a moment ago (several at once, so they differ).
 QList<quint16> freePorts(int count);
 
@@ -64,6 +67,26 @@ private:
     QString text_;
 };
 
+// A gateway shared by the tests of one suite: started in the suite's SetUpTestSuite, stopped in its
+// TearDownTestSuite; each test checks started() first.
+template <typename Gateway> class SuiteGateway {
+public:
+    template <typename... Args> void start(const Args&... arguments) {
+        gateway_ = std::make_unique<Gateway>();
+        started_ = gateway_->start(arguments..., &why_);
+    }
+    void stop() { gateway_.reset(); }
+    bool started() const { return started_; }
+    std::string why() const { return why_.toStdString(); }
+    Gateway* operator->() const { return gateway_.get(); }
+    Gateway& operator*() const { return *gateway_; }
+
+private:
+    std::unique_ptr<Gateway> gateway_;
+    bool started_ = false;
+    QString why_;
+};
+
 #include "messaging/XroshotRecords.h"
 
 // One message for one recipient, filled the way the MMS window fills it.
@@ -81,3 +104,5 @@ struct TestSend {
 // Writes the messaging settings for a test: the given gateway addresses and a short timeout.
 void writeGatewaySettings(const QString& smsUrl, const QString& mmsUrl, const QString& pageUrl,
                           int timeoutMs);
+// The settings for sending text, pictures and pages through `gateway`.
+void useMmsGateway(const MmsGatewayProcess& gateway, int timeoutMs);

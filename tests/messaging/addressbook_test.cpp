@@ -1,5 +1,6 @@
 // The address-book tab over a real database: numbering, the data-entry limit, the send targets, the
 // search and a second running copy holding the tables.
+#include "OtherCopy.h"
 #include "ScriptedPorts.h"
 #include "data/AddressTables.h"
 #include "data/DataResult.h"
@@ -215,14 +216,8 @@ TEST_F(AddressBook, SearchGoesToTheNearestRowInTheOrderOfTheTypedField) {
 TEST_F(AddressBook, AnotherRunningCopyHoldingTheTablesGetsTheInUseBoxAndNothingIsLost) {
     addRows({{"여기", "010-1111-0000"}});
     db.close();
-    QProcess other;
-    other.start(DATA_EDIT_HOLDER, {db.path(), "edit"});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (!other.canReadLine() && waited.elapsed() < 10000)
-        other.waitForReadyRead(500);
-    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
 
     auto book = enter();
     EXPECT_EQ(book->model()->rowCount(), 1) << "reading is not blocked";
@@ -233,10 +228,7 @@ TEST_F(AddressBook, AnotherRunningCopyHoldingTheTablesGetsTheInUseBoxAndNothingI
     EXPECT_EQ(messages.asked[0].text, data::kInUseAddressBookMessage);
     EXPECT_EQ(book->model()->rowCount(), 1);
 
-    other.write("post\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
-    ASSERT_EQ(other.exitCode(), 0);
+    ASSERT_TRUE(other.post());
 
     typeRow(*book, QStringLiteral("나중"), "010-5555-0000");
     book->Button13Click();
@@ -259,14 +251,8 @@ TEST_F(AddressBook, RowsThatCannotBeStoredWhenTheTabIsLeftStayInTheGrid) {
     book->Button13Click();
     ASSERT_EQ(messages.asked.size(), 1) << "the refused row is reported";
 
-    QProcess other;
-    other.start(DATA_EDIT_HOLDER, {db.path(), "edit"});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (!other.canReadLine() && waited.elapsed() < 10000)
-        other.waitForReadyRead(500);
-    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
 
     messages.answer(core::Answer::Ok);
     book->PageControlMChange(false);
@@ -276,9 +262,7 @@ TEST_F(AddressBook, RowsThatCannotBeStoredWhenTheTabIsLeftStayInTheGrid) {
     ASSERT_EQ(book->model()->rowCount(), 1);
     EXPECT_EQ(book->model()->data(book->model()->index(0, MemberModel::Hp)).toString(), "010-1234-0000");
 
-    other.write("post\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.post());
 
     book->PageControlMChange(true);
     book->model()->setData(book->model()->index(0, MemberModel::Name), QStringLiteral("고친 이름"));

@@ -19,19 +19,11 @@ using Delivered = KannelDelivery;
 
 class KannelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        kannel = new KannelGateway;
-        QString why;
-        startedOk = kannel->start(&why);
-        failure = why;
-    }
-    static void TearDownTestSuite() {
-        delete kannel;
-        kannel = nullptr;
-    }
+    static void SetUpTestSuite() { kannel.start(); }
+    static void TearDownTestSuite() { kannel.stop(); }
 
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(kannel.started()) << kannel.why();
         writeGatewaySettings(kannel->sendsmsUrl(), QString(), QString(), 10000);
         XroshotLogout();
     }
@@ -55,9 +47,7 @@ protected:
     }
 
     TempAppDir dir;
-    static inline KannelGateway* kannel = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<KannelGateway> kannel;
 };
 
 } // namespace

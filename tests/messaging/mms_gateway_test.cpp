@@ -40,23 +40,15 @@ void captureLog(QtMsgType, const QMessageLogContext& context, const QString& tex
 class MmsGatewayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gateway = new MmsGatewayProcess;
-        QString why;
-        startedOk = gateway->start({"--account", "tester:" + kPassword, "--refuse", kRefused, "--error",
-                                    kFailing, "--slow", kSlow, "--slow-ms", "3000", "--undeliverable",
-                                    kUndeliverable, "--report-ms", "100"},
-                                   &why);
-        failure = why;
+        gateway.start(QStringList{"--account", "tester:" + kPassword, "--refuse", kRefused, "--error", kFailing,
+                                  "--slow", kSlow, "--slow-ms", "3000", "--undeliverable", kUndeliverable,
+                                  "--report-ms", "100"});
     }
-    static void TearDownTestSuite() {
-        delete gateway;
-        gateway = nullptr;
-    }
+    static void TearDownTestSuite() { gateway.stop(); }
 
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
-        writeGatewaySettings(gateway->base() + "/cgi-bin/sendsms", gateway->base() + "/cgi-bin/sendmms",
-                             gateway->base(), 1000);
+        ASSERT_TRUE(gateway.started()) << gateway.why();
+        useMmsGateway(*gateway, 1000);
         logLines.clear();
         previousHandler = qInstallMessageHandler(captureLog);
         XroshotLogout();
@@ -87,9 +79,7 @@ protected:
 
     TempAppDir dir;
     QtMessageHandler previousHandler = nullptr;
-    static inline MmsGatewayProcess* gateway = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<MmsGatewayProcess> gateway;
 };
 
 class PageHolder : public QObject {

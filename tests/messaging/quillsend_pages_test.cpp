@@ -18,21 +18,12 @@ namespace {
 
 class ServicePages : public QuillsendFixture {
 protected:
-    static void SetUpTestSuite() {
-        gateway = new MmsGatewayProcess;
-        QString why;
-        startedOk = gateway->start({"--account", "tester:pw"}, &why);
-        failure = why;
-    }
-    static void TearDownTestSuite() {
-        delete gateway;
-        gateway = nullptr;
-    }
+    static void SetUpTestSuite() { gateway.start(QStringList{"--account", "tester:pw"}); }
+    static void TearDownTestSuite() { gateway.stop(); }
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(gateway.started()) << gateway.why();
         QuillsendFixture::SetUp();
-        writeGatewaySettings(gateway->base() + "/cgi-bin/sendsms", gateway->base() + "/cgi-bin/sendmms",
-                             gateway->base(), 5000);
+        useMmsGateway(*gateway, 5000);
         hooks.makeBrowser = [](QWidget* parent) -> QWidget* { return new web::TWebBrowser(parent); };
         make();
         storeAccount("tester", "pw");
@@ -54,9 +45,7 @@ protected:
     }
 
     web::TWebBrowser* browser = nullptr;
-    static inline MmsGatewayProcess* gateway = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<MmsGatewayProcess> gateway;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Send runs through the real window against the real gateways: Debian's Kannel for text-only
 // messages, the MMS gateway of tools/ for messages with pictures.
 #include "GatewayFixtures.h"
+#include "OtherCopy.h"
 #include "QuillsendFixture.h"
 
 #include "messaging/XroshotSDK.h"
@@ -17,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -61,18 +64,10 @@ protected:
 
 class KannelSendRun : public SendRun {
 protected:
-    static void SetUpTestSuite() {
-        kannel = new KannelGateway;
-        QString why;
-        startedOk = kannel->start(&why);
-        failure = why;
-    }
-    static void TearDownTestSuite() {
-        delete kannel;
-        kannel = nullptr;
-    }
+    static void SetUpTestSuite() { kannel.start(); }
+    static void TearDownTestSuite() { kannel.stop(); }
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(kannel.started()) << kannel.why();
         SendRun::SetUp();
         writeGatewaySettings(kannel->sendsmsUrl(), QString(), QString(), 10000);
     }
@@ -90,9 +85,7 @@ protected:
         return texts;
     }
 
-    static inline KannelGateway* kannel = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<KannelGateway> kannel;
 };
 
 } // namespace
@@ -176,6 +169,13 @@ TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
         click(form->btnSendMMS);
         EXPECT_EQ(messages.texts().last(), step.refusal);
     }
+    // A wrong password is the gateway's answer in the log, and the user stays logged out.
+    form->editPassword->setText("wrong");
+    click(form->btnLogin);
+    EXPECT_TRUE(form->btnLogin->isEnabled());
+    EXPECT_TRUE(lastLogLine(form->mmResultLog).contains(QLatin1String("Authorization failed")))
+        << lastLogLine(form->mmResultLog).toStdString();
+    form->editPassword->setText(KannelGateway::kPassword);
     logIn();
     // A typed hour that is no time of day, then a "No" to the question: nothing goes out.
     form->editReserveSi->setEditText("25");
@@ -192,36 +192,32 @@ TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
     EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty() ||
                 deliveredTo("01055500008", 0).isEmpty());
     EXPECT_EQ(sentMarks(), QStringList{"첫째="});
+    click(form->btnLogout);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그아웃 완료 ★★★"));
+    EXPECT_TRUE(form->btnLogin->isEnabled());
+    EXPECT_FALSE(form->btnLogout->isEnabled());
 }
 
 namespace {
 
 const QString kMmsPassword = QStringLiteral("사진-Pw-1");
 const QString kRefused = QStringLiteral("01077700002");
+const QString kSlow = QStringLiteral("01077700004"); // answered after 1.5 s
 
 class MmsSendRun : public SendRun {
 protected:
     static void SetUpTestSuite() {
-        gateway = new MmsGatewayProcess;
-        QString why;
-        startedOk = gateway->start({"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--report-ms", "100"},
-                                   &why);
-        failure = why;
+        gateway.start(QStringList{"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--slow", kSlow,
+                                  "--slow-ms", "1500", "--report-ms", "100"});
     }
-    static void TearDownTestSuite() {
-        delete gateway;
-        gateway = nullptr;
-    }
+    static void TearDownTestSuite() { gateway.stop(); }
     void SetUp() override {
-        ASSERT_TRUE(startedOk) << failure.toStdString();
+        ASSERT_TRUE(gateway.started()) << gateway.why();
         SendRun::SetUp();
-        writeGatewaySettings(gateway->base() + "/cgi-bin/sendsms", gateway->base() + "/cgi-bin/sendmms",
-                             gateway->base(), 5000);
+        useMmsGateway(*gateway, 5000);
     }
 
-    static inline MmsGatewayProcess* gateway = nullptr;
-    static inline bool startedOk = false;
-    static inline QString failure;
+    static inline SuiteGateway<MmsGatewayProcess> gateway;
 };
 
 } // namespace
@@ -302,4 +298,75 @@ TEST_F(MmsSendRun, PictureRunRefusesWhatTheRecordsCannotCarryThenSendsAndReports
     messages.answer(core::Answer::Yes);
     click(form->Targets->Button25);
     EXPECT_EQ(sentMarks(), (QStringList{"홍길동=False", "거절=False", longName + "=False"}));
+}
+
+// While the gateway takes its time the window keeps painting with the wait panel and the progress up,
+// and a real click on "화면닫기" reaches it only when the run is over.
+TEST_F(MmsSendRun, ARunWithASlowGatewayKeepsTheWindowPaintingAndHoldsClicksBack) {
+    setTargets({{0, "느림", kSlow, "", ""}, {0, "빠름", "01077700001", "", ""}});
+    storeAccount("tester", kMmsPassword, QStringLiteral("제목"), "0212345678");
+    show();
+    logIn();
+    form->MMsMessage->setPlainText(QStringLiteral("천천히"));
+    struct Seen {
+        bool panel;
+        int progress;
+    };
+    QList<Seen> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { seen.append({form->PanelWait->isVisible(), form->Progress1->value()}); });
+    watch.start(100);
+    // A real click through the X server, as the user would make it.
+    const QPoint closeAt = form->btnClose->mapToGlobal(form->btnClose->rect().center());
+    QTimer::singleShot(500, [&] {
+        QProcess::startDetached("xdotool", {"mousemove", QString::number(closeAt.x()), QString::number(closeAt.y()),
+                                            "click", "1"});
+    });
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // delivery reports after the run
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    watch.stop();
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 2, 실패: 0) ★★★"));
+    ASSERT_GE(seen.size(), 5) << "timers ran during the run: the window was not frozen";
+    EXPECT_TRUE(seen.first().panel);
+    EXPECT_EQ(seen.first().progress, 0);
+    EXPECT_TRUE(form->isVisible()) << "the click did not reach the window during the run";
+    // Held back, not lost: like a click queued behind a blocking call, it takes effect afterwards.
+    const QDeadlineTimer deadline(3000);
+    while (form->isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// Another running copy holding the tables: the run stops before a message goes out that could not be
+// marked as sent, and goes through once the other copy lets go.
+TEST_F(MmsSendRun, AnotherCopyHoldingTheTargetsStopsTheRunBeforeAnythingIsSent) {
+    setTargets({{0, "하나", "01077700001", "", ""}});
+    storeAccount("tester", kMmsPassword, QStringLiteral("제목"), "0212345678");
+    show();
+    logIn();
+    form->MMsMessage->setPlainText(QStringLiteral("본문"));
+    const int before = gateway->messages().size();
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
+
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok);
+    click(form->btnSendMMS);
+    EXPECT_EQ(messages.texts().last(), data::kInUseMessagingMessage);
+    EXPECT_TRUE(form->mmResultLog->toPlainText().contains(
+        QStringLiteral("발송을 멈추었습니다. 1 번째 자료부터는 보내지 않았습니다.")));
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 0, 실패: 0) ★★★"));
+    EXPECT_EQ(gateway->messages().size(), before);
+
+    ASSERT_TRUE(other.post());
+    click(form->btnSendMMSrd);
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // the delivery report
+    click(form->btnSendMMS);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 1, 실패: 0) ★★★"));
+    EXPECT_EQ(sentMarks(), QStringList{"하나=True"});
+    EXPECT_EQ(gateway->messages().size(), before + 1);
+    QTest::qWait(500); // the delivery report's box
 }

@@ -2,7 +2,10 @@
 // name merge, the account boxes, the targets tab's walks and the templates.
 #include "QuillsendFixture.h"
 
+#include "OtherCopy.h"
+
 #include "messaging/TQuillsendPassForm.h"
+#include "messaging/mms/SendRules.h"
 #include "messaging/mms/SymbolPalette.h"
 #include "messaging/mms/TargetModel.h"
 #include "messaging/mms/TargetsTab.h"
@@ -88,6 +91,9 @@ TEST_F(Quillsend, LooksAsDesignedKeepsItsPlaceAndSizesItsTabs) {
     for (int c = 0; c < TargetModel::ColumnCount; ++c)
         titles << form->Targets->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(titles, (QStringList{"이름", "휴대폰번호", "발송완료"}));
+
+    click(form->btnSayong1);
+    EXPECT_EQ(usageTexts, QList<int>{2});
 
     // Tabs set the window's outer size; the service pages widen only for a logged-in user.
     clickTab(1);
@@ -184,14 +190,8 @@ TEST_F(Quillsend, AnotherCopyHoldingTheTablesLeavesTheAccountAsItWas) {
     db.close();
     ASSERT_TRUE(db.open().ok());
     show();
-    QProcess other;
-    other.start(DATA_EDIT_HOLDER, {db.path(), "edit"});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (!other.canReadLine() && waited.elapsed() < 10000)
-        other.waitForReadyRead(500);
-    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    OtherCopyEditing other;
+    ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
 
     messages.answer(core::Answer::Ok);
     click(form->editSubject);
@@ -199,9 +199,7 @@ TEST_F(Quillsend, AnotherCopyHoldingTheTablesLeavesTheAccountAsItWas) {
     EXPECT_EQ(messages.asked[0].text, data::kInUseMessagingMessage);
     type(form->editSubject, QStringLiteral("새"));
     click(form->mmResultLog);
-    other.write("post\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.post());
     EXPECT_EQ(data::MsgUsrTable::read(db).value.smsJemok, QStringLiteral("옛 제목"));
     EXPECT_EQ(messages.asked.size(), 1);
 }
@@ -290,4 +288,38 @@ TEST_F(Quillsend, TemplatesAreSavedUsedAndDeleted) {
     EXPECT_EQ(panel.count(), 1);
     EXPECT_EQ(messages.asked[0].text, QStringLiteral("정말 삭제하시겠습니까?"));
     EXPECT_EQ(messages.asked[0].buttons, core::Buttons::OkCancel);
+}
+
+TEST(SendRules, ReservationTimesAndTextsTheRecordsCannotCarry) {
+    using namespace messaging::mms;
+    const QDate day(2026, 12, 13);
+    const struct {
+        const char* hour;
+        const char* minute;
+        std::optional<QString> field;
+    } times[] = {
+        {"시", "30", QString()},        {"10", "분", QString()},        {"10", "30", "20261213103000"},
+        {"00", "55", "20261213005500"}, {"7", "30", std::nullopt},      {"24", "00", std::nullopt},
+        {"23", "60", std::nullopt},     {"1a", "00", std::nullopt},
+    };
+    for (const auto& t : times)
+        EXPECT_EQ(reserveTime(day, QString::fromUtf8(t.hour), QString::fromUtf8(t.minute)), t.field)
+            << t.hour << ":" << t.minute;
+
+    // Whole characters only, a surrogate pair included.
+    EXPECT_EQ(leftBytes(QStringLiteral("가나다"), 5), QStringLiteral("가나"));
+    EXPECT_EQ(leftBytes(QStringLiteral("a😀b"), 1), QStringLiteral("a"));
+
+    const QList<data::TargetRow> one = {{1, QStringLiteral("홍길동"), "010-1", "", ""}};
+    EXPECT_EQ(limitProblem({QStringLiteral("제목"), "0212345678", QStringLiteral("[이름]님"), {}}, one), std::nullopt);
+    const auto emoji = limitProblem({QStringLiteral("제목"), "02", QStringLiteral("웃음 😀"), {}}, one);
+    ASSERT_TRUE(emoji);
+    EXPECT_TRUE(emoji->startsWith(QStringLiteral("앗! 메시지에 보낼 수 없는 글자가 있습니다..!")));
+    const auto callback = limitProblem({QStringLiteral("제목"), QString(31, QLatin1Char('1')), "x", {}}, one);
+    ASSERT_TRUE(callback);
+    EXPECT_TRUE(callback->contains(QStringLiteral("30 자리까지")));
+    const auto name = limitProblem({"s", "02", "x", {}}, {{1, QString(26, QChar(0xAC00)), "010", "", ""}});
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->startsWith(QStringLiteral("앗! 발송대상 1 번째 자료(")));
+    EXPECT_TRUE(name->contains(QStringLiteral("이름이 너무 깁니다")));
 }

@@ -292,6 +292,17 @@ void TAddressBook::report(const data::Result& result) {
         core::showMessage(this, result.message, core::Icon::Information);
 }
 
+bool TAddressBook::storePendingRows() {
+    if (!model_ || !model_->isDirty()) return true;
+    return postPending();
+}
+
+void TAddressBook::discardPendingRows() {
+    if (!model_) return;
+    model_->revertAll();
+    db_.cancel();
+}
+
 bool TAddressBook::postPending() {
     if (!model_) return false;
     if (model_->isDirty()) {

@@ -40,6 +40,10 @@ public:
     // cannot be stored as the tab is left keep the tables open and stay in the grid.
     void PageControlMChange(bool addressTabActive);
     bool tablesOpen() const { return model_ != nullptr; }
+    // Stores rows typed and not yet stored; false (after saying why) when they could not be.
+    bool storePendingRows();
+    // Forgets rows typed and not yet stored.
+    void discardPendingRows();
     bool dataEntryMode() const { return dataEntry_; }
     MemberModel* model() const { return model_; }
     AddressBookData& bookData() { return data_; }

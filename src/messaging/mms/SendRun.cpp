@@ -117,8 +117,16 @@ void TQuillsendForm::runSend() {
     const auto message = std::make_unique<char[]>(kMessageBytes); // zeroed once, as the records expect
     std::fill_n(message.get(), kMessageBytes, '\0');
     const QString text = MMsMessage->toPlainText();
+    int stoppedAt = -1;
     for (int i = 0; i < targets.size(); ++i) {
         const data::TargetRow& target = targets[i];
+        // The targets are held before each message goes out, so that an accepted message is always
+        // marked: another copy of the program holding the table stops the run instead.
+        if (const data::Result held = db_.beginEdit(data::Table::Member2); !held.ok()) {
+            report(held);
+            stoppedAt = i;
+            break;
+        }
         RecipientRecord to{};
         FillField(to.Name, target.name);
         FillField(to.Hp, target.hp);
@@ -129,8 +137,18 @@ void TQuillsendForm::runSend() {
         ResultRecord result{};
         if (XroshotSend(&record, images.Count > 0 ? &images : nullptr, &result) == 0) {
             ++successes;
-            report(data::Member2Table::setBsCheck(db_, target.mast, QStringLiteral("True")));
+            data::Result marked = data::Member2Table::setBsCheck(db_, target.mast, QStringLiteral("True"));
+            if (marked.ok()) marked = db_.post();
+            if (!marked.ok()) {
+                db_.cancel();
+                report(marked);
+                appendLog(QStringLiteral("%1(%2): 발송은 접수되었으나 발송완료 표시를 저장하지 못했습니다.")
+                              .arg(target.name, target.hp));
+                stoppedAt = i + 1;
+                break;
+            }
         } else {
+            db_.post(); // nothing was changed: this only lets go of the table
             ++failures;
             appendLog(QStringLiteral("%1(%2): %3").arg(target.name, target.hp, FieldText(result.Text)));
         }
@@ -138,6 +156,8 @@ void TQuillsendForm::runSend() {
         // call and holds back clicks, keys and delivery reports until the run is over.
         Progress1->setValue(i + 1);
     }
+    if (stoppedAt >= 0 && stoppedAt < targets.size())
+        appendLog(QStringLiteral("발송을 멈추었습니다. %1 번째 자료부터는 보내지 않았습니다.").arg(stoppedAt + 1));
     PanelWait->hide();
     btnSendMMS->setEnabled(false);
     Targets->reload();

@@ -3,6 +3,7 @@
 #include "messaging/GatewaySettings.h"
 #include "messaging/TQuillsendPassForm.h"
 #include "messaging/XroshotSDK.h"
+#include "messaging/mms/HintedButton.h"
 #include "messaging/mms/SendRules.h"
 #include "messaging/mms/SymbolPalette.h"
 #include "messaging/mms/TargetModel.h"
@@ -44,12 +45,6 @@ constexpr QSize kClientSize{742, 592};
 constexpr int kOuterWidth = 750, kOuterHeight = 626, kWideOuterWidth = 940;
 // Frame of a window whose frame the desktop has not told yet.
 constexpr QSize kDefaultFrame{kOuterWidth - 742, kOuterHeight - 592};
-
-QPushButton* button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(hint);
-    return b;
-}
 
 QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
@@ -121,13 +116,13 @@ QWidget* TQuillsendForm::buildSendTab() {
     Progress1->setObjectName(QStringLiteral("Progress1"));
     Progress1->setTextVisible(false);
     Progress1->setMaximumHeight(14);
-    btnLogin = button(QStringLiteral("로그인"), QStringLiteral("크로샷 로그인"), tab);
-    btnLogout = button(QStringLiteral("로그아웃"), QStringLiteral("크로샷 로그아웃"), tab);
+    btnLogin = hintedButton(QStringLiteral("로그인"), QStringLiteral("크로샷 로그인"), tab);
+    btnLogout = hintedButton(QStringLiteral("로그아웃"), QStringLiteral("크로샷 로그아웃"), tab);
     btnLogout->setEnabled(false);
-    btnKtGaib = button(QStringLiteral("회원가입"), QStringLiteral("크로샷 회원가입"), tab);
-    btnFaxSusin = button(QStringLiteral("팩스수신"), QStringLiteral("팩시밀리 수신하기"), tab);
-    btnSayong1 = button(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), tab);
-    btnClose = button(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), tab);
+    btnKtGaib = hintedButton(QStringLiteral("회원가입"), QStringLiteral("크로샷 회원가입"), tab);
+    btnFaxSusin = hintedButton(QStringLiteral("팩스수신"), QStringLiteral("팩시밀리 수신하기"), tab);
+    btnSayong1 = hintedButton(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), tab);
+    btnClose = hintedButton(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), tab);
     PanelWait = new QLabel(QStringLiteral("발송 처리중입니다..!"), tab);
     PanelWait->setObjectName(QStringLiteral("PanelWait"));
     PanelWait->setAlignment(Qt::AlignCenter);
@@ -161,8 +156,8 @@ QWidget* TQuillsendForm::buildSendTab() {
     for (int m = 0; m < 60; m += 5)
         editReserveBun->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
 
-    btnSendMMSrd = button(QStringLiteral("발송준비"), QStringLiteral("발송 준비"), tab);
-    btnSendMMS = button(QStringLiteral("발송실행"), QStringLiteral("MMS 발송실행"), tab);
+    btnSendMMSrd = hintedButton(QStringLiteral("발송준비"), QStringLiteral("발송 준비"), tab);
+    btnSendMMS = hintedButton(QStringLiteral("발송실행"), QStringLiteral("MMS 발송실행"), tab);
 
     connect(btnLogin, &QPushButton::clicked, this, &TQuillsendForm::btnLoginClick);
     connect(btnLogout, &QPushButton::clicked, this, &TQuillsendForm::btnLogoutClick);
@@ -226,7 +221,7 @@ QWidget* TQuillsendForm::buildMessageTab() {
     MMxFiles->setObjectName(QStringLiteral("MMxFiles"));
     MMxFiles->setFixedHeight(MMxFiles->fontMetrics().height() * 2 + 10);
     MMxFiles->setToolTip(QStringLiteral("더블 클릭하면 선택한 이미지를 모두 지웁니다"));
-    MMsButton = button(QStringLiteral("…"), QStringLiteral("이미지 선택"), tab);
+    MMsButton = hintedButton(QStringLiteral("…"), QStringLiteral("이미지 선택"), tab);
     MMsButton->setFixedWidth(32);
     MMsMessage = new QPlainTextEdit(tab);
     MMsMessage->setObjectName(QStringLiteral("MMsMessage"));
@@ -240,7 +235,7 @@ QWidget* TQuillsendForm::buildMessageTab() {
     ComboBox2 = new QComboBox(tab);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems({QStringLiteral("삽입안함"), QStringLiteral("이름")});
-    btnSaveMMS = button(QStringLiteral("문자저장"), QStringLiteral("메시지 저장"), tab);
+    btnSaveMMS = hintedButton(QStringLiteral("문자저장"), QStringLiteral("메시지 저장"), tab);
     PanelB = new SymbolPalette(tab);
     DBCtrlGrid2 = new TemplatesPanel(db_, tab);
 
@@ -293,13 +288,13 @@ QWidget* TQuillsendForm::buildPagesTab() {
         WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
         web->addWidget(WebBrowser1);
     }
-    btnKtGaib2 = button(QStringLiteral("회원가입"), QStringLiteral("크로샷 회원가입"), tab);
-    btnYogum = button(QStringLiteral("요금조회"), QStringLiteral("사용요금 조회"), tab);
-    btnOpenUrl = button(QStringLiteral("발송내역"), QStringLiteral("발송내역 열람"), tab);
-    btnHamyunBig = button(QStringLiteral("화면크게"), QStringLiteral("화면크기 최대화"), tab);
-    btnSayongMms = button(QStringLiteral("사용안내"), QStringLiteral("프로그램 사용안내"), tab);
-    btnSayong3 = button(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), tab);
-    btnClose2 = button(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), tab);
+    btnKtGaib2 = hintedButton(QStringLiteral("회원가입"), QStringLiteral("크로샷 회원가입"), tab);
+    btnYogum = hintedButton(QStringLiteral("요금조회"), QStringLiteral("사용요금 조회"), tab);
+    btnOpenUrl = hintedButton(QStringLiteral("발송내역"), QStringLiteral("발송내역 열람"), tab);
+    btnHamyunBig = hintedButton(QStringLiteral("화면크게"), QStringLiteral("화면크기 최대화"), tab);
+    btnSayongMms = hintedButton(QStringLiteral("사용안내"), QStringLiteral("프로그램 사용안내"), tab);
+    btnSayong3 = hintedButton(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), tab);
+    btnClose2 = hintedButton(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), tab);
     connect(btnKtGaib2, &QPushButton::clicked, this, &TQuillsendForm::openSignUp);
     connect(btnYogum, &QPushButton::clicked, this, [this] { openServicePage(QStringLiteral("/MyUseList.jsp")); });
     connect(btnOpenUrl, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 #include "messaging/mms/TargetsTab.h"
 
+#include "messaging/mms/HintedButton.h"
 #include "messaging/mms/SendRules.h"
 #include "messaging/mms/TargetModel.h"
 
@@ -20,12 +21,6 @@ namespace messaging::mms {
 namespace {
 
 const QString kNothingSelected = QStringLiteral("앗! 개별/범위선택된 자료가 없습니다!");
-
-QPushButton* button(const QString& caption, const QString& hint, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(hint);
-    return b;
-}
 
 } // namespace
 
@@ -50,13 +45,13 @@ TargetsTab::TargetsTab(data::Database& db, QWidget* parent)
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: rgb(210, 222, 255); }"));
 
-    Button21 = button(QStringLiteral("번호점검"), QStringLiteral("휴대폰번호 점검"), this);
-    Button22 = button(QStringLiteral("완료선택"), QStringLiteral("발송완료 자료 선택"), this);
-    Button23 = button(QStringLiteral("범위삭제"), QStringLiteral("선택된 자료 삭제"), this);
-    Button24 = button(QStringLiteral("선택취소"), QStringLiteral("선택된 표시 없애기"), this);
-    Button25 = button(QStringLiteral("첵크제거"), QStringLiteral("발송완료 자료 첵크 제거"), this);
-    Button26 = button(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), this);
-    Button27 = button(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), this);
+    Button21 = hintedButton(QStringLiteral("번호점검"), QStringLiteral("휴대폰번호 점검"), this);
+    Button22 = hintedButton(QStringLiteral("완료선택"), QStringLiteral("발송완료 자료 선택"), this);
+    Button23 = hintedButton(QStringLiteral("범위삭제"), QStringLiteral("선택된 자료 삭제"), this);
+    Button24 = hintedButton(QStringLiteral("선택취소"), QStringLiteral("선택된 표시 없애기"), this);
+    Button25 = hintedButton(QStringLiteral("첵크제거"), QStringLiteral("발송완료 자료 첵크 제거"), this);
+    Button26 = hintedButton(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), this);
+    Button27 = hintedButton(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), this);
     connect(Button21, &QPushButton::clicked, this, &TargetsTab::Button21Click);
     connect(Button22, &QPushButton::clicked, this, &TargetsTab::Button22Click);
     connect(Button23, &QPushButton::clicked, this, &TargetsTab::Button23Click);
