@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -52,6 +53,20 @@ bool waitUntil(const std::function<bool()>& done) {
 bool waitForOuterSize(const QWidget* w, const QSize& size) {
     return waitUntil([&] { return outerSize(w) == size; });
 }
+
+// Real message boxes, each closed a moment after it has shown; records their texts.
+class ClosingBoxes : public core::MessagePort {
+public:
+    ClosingBoxes() { core::setMessagePort(this); }
+    core::Answer show(QWidget* parent, const core::MessageRequest& request) override {
+        texts << request.text;
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pixora"), request.text, QMessageBox::Ok, parent);
+        QTimer::singleShot(150, &box, &QDialog::accept);
+        box.exec();
+        return core::Answer::Ok;
+    }
+    QStringList texts;
+};
 
 } // namespace
 
@@ -193,15 +208,20 @@ TEST_F(Quillsend, AnotherCopyHoldingTheTablesLeavesTheAccountAsItWas) {
     OtherCopyEditing other;
     ASSERT_TRUE(other.start(DATA_EDIT_HOLDER, db.path()));
 
-    messages.answer(core::Answer::Ok);
-    click(form->editSubject);
-    ASSERT_EQ(messages.asked.size(), 1);
-    EXPECT_EQ(messages.asked[0].text, data::kInUseMessagingMessage);
+    {
+        // A real box takes the focus from the window and gives it back: that is no new entry, so the
+        // box does not bring itself back.
+        ClosingBoxes boxes;
+        click(form->editSubject);
+        QTest::qWait(800);
+        EXPECT_EQ(boxes.texts, QStringList{data::kInUseMessagingMessage});
+        core::setMessagePort(&messages);
+    }
     type(form->editSubject, QStringLiteral("새"));
     click(form->mmResultLog);
     ASSERT_TRUE(other.post());
     EXPECT_EQ(data::MsgUsrTable::read(db).value.smsJemok, QStringLiteral("옛 제목"));
-    EXPECT_EQ(messages.asked.size(), 1);
+    EXPECT_TRUE(messages.asked.isEmpty());
 }
 
 TEST_F(Quillsend, TargetWalksSelectAndTheRangeDeleteRemoves) {

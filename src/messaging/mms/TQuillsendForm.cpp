@@ -414,8 +414,14 @@ bool TQuillsendForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     if (watched == editUserID || watched == editSubject || watched == editCallbackNumber) {
-        if (event->type() == QEvent::FocusIn) editUserIDEnter();
-        if (event->type() == QEvent::FocusOut) editUserIDExit();
+        // Focus leaving with the window (a message box, another program) and coming back with it is
+        // neither an exit nor an entry: otherwise the in-use box would bring itself back forever.
+        const auto moved = [event] {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        };
+        if (event->type() == QEvent::FocusIn && moved()) editUserIDEnter();
+        if (event->type() == QEvent::FocusOut && moved()) editUserIDExit();
     }
     return QDialog::eventFilter(watched, event);
 }
