@@ -70,6 +70,22 @@ void QuillsendFixture::click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+void QuillsendFixture::realClick(QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                  QString::number(at.x()), QString::number(at.y()),
+                                                  QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(150);
+}
+
+void QuillsendFixture::realKeysLater(int delayMs, const QStringList& xdotoolArguments) {
+    QStringList quoted;
+    for (const QString& argument : xdotoolArguments)
+        quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
+    QProcess::startDetached(QStringLiteral("sh"),
+                            {QStringLiteral("-c"), QStringLiteral("sleep %1; xdotool %2").arg(delayMs / 1000.0).arg(quoted.join(' '))});
+}
+
 void QuillsendFixture::clickTab(int index) {
     auto* bar = form->PageControl1->colouredTabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->paintedTabRect(index).center());

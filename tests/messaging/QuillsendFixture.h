@@ -35,6 +35,11 @@ protected:
     QList<int> selectedTargetRows();
     // A real click in the middle of `widget`.
     static void click(QWidget* widget);
+    // A click through the X server (xdotool) in the middle of `widget`, as the user makes it; then the
+    // events are handled for a moment.
+    static void realClick(QWidget* widget);
+    // Keys through the X server after `delayMs`, while the test goes on (a modal dialog may open meanwhile).
+    static void realKeysLater(int delayMs, const QStringList& xdotoolArguments);
     // A real click on tab `index` of the window's tab control.
     void clickTab(int index);
     // Types `text` into the focused widget as key events.

@@ -207,7 +207,8 @@ const QString kSlow = QStringLiteral("01077700004"); // answered after 1.5 s
 class MmsSendRun : public SendRun {
 protected:
     static void SetUpTestSuite() {
-        gateway.start(QStringList{"--account", "tester:" + kMmsPassword, "--refuse", kRefused, "--slow", kSlow,
+        gateway.start(QStringList{"--account", "tester:" + kMmsPassword, "--account", "xuser:plain-Pw1", "--refuse",
+                                  kRefused, "--slow", kSlow,
                                   "--slow-ms", "1500", "--report-ms", "100"});
     }
     static void TearDownTestSuite() { gateway.stop(); }
@@ -369,4 +370,50 @@ TEST_F(MmsSendRun, AnotherCopyHoldingTheTargetsStopsTheRunBeforeAnythingIsSent) 
     EXPECT_EQ(sentMarks(), QStringList{"하나=True"});
     EXPECT_EQ(gateway->messages().size(), before + 1);
     QTest::qWait(500); // the delivery report's box
+}
+
+// The user's own path with pointer and keys through the X server: the password through its dialog,
+// login, a message with the name merge chosen from the list, and the run.
+TEST_F(MmsSendRun, RealPointerAndKeysThroughTheXServer) {
+    setTargets({{0, "하나", "01077700001", "", ""}, {0, "둘", "01077700003", "", ""}});
+    storeAccount("xuser", "", QStringLiteral("제목"), "0212345678");
+    show();
+    const int before = gateway->messages().size();
+
+    realKeysLater(700, {"type", "--delay", "20", "plain-Pw1"});
+    realKeysLater(1400, {"key", "Return"});
+    realClick(form->editPassword); // the dialog runs in here until Enter stores the password
+    QDeadlineTimer deadline(5000);
+    while (form->editPassword->text() != QLatin1String("plain-Pw1") && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_EQ(form->editPassword->text(), QStringLiteral("plain-Pw1"));
+    EXPECT_FALSE(data::MsgUsrTable::read(db).value.pass.isEmpty());
+    EXPECT_NE(data::MsgUsrTable::read(db).value.pass, QStringLiteral("plain-Pw1")) << "stored scrambled";
+
+    realClick(form->btnLogin);
+    ASSERT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그인 완료 ★★★"));
+    realClick(form->MMsMessage);
+    realKeysLater(0, {"type", "--delay", "20", "hi "});
+    deadline = QDeadlineTimer(5000);
+    while (form->MMsMessage->toPlainText() != QLatin1String("hi ") && !deadline.hasExpired())
+        QTest::qWait(50);
+    realKeysLater(500, {"key", "Down", "Return"});
+    realClick(form->ComboBox2);
+    deadline = QDeadlineTimer(5000);
+    while (!form->MMsMessage->toPlainText().endsWith(QStringLiteral("[이름]")) && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_EQ(form->MMsMessage->toPlainText(), QStringLiteral("hi [이름]"));
+    EXPECT_EQ(form->MMsByte->text(), QStringLiteral(" 9 / 2000 byte "));
+
+    messages.answer(core::Answer::Yes);
+    messages.answer(core::Answer::Ok); // the delivery reports
+    messages.answer(core::Answer::Ok);
+    realClick(form->btnSendMMS);
+    EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 2, 실패: 0) ★★★"));
+    const QJsonArray stored = gateway->messages();
+    ASSERT_EQ(stored.size(), before + 2);
+    EXPECT_EQ(stored[before].toObject()["text"].toString(), QStringLiteral("hi 하나"));
+    EXPECT_EQ(stored[before + 1].toObject()["text"].toString(), QStringLiteral("hi 둘"));
+    EXPECT_EQ(sentMarks(), (QStringList{"하나=True", "둘=True"}));
+    QTest::qWait(500); // the delivery reports' boxes
 }
