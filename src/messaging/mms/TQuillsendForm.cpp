@@ -225,7 +225,7 @@ QWidget* TQuillsendForm::buildMessageTab() {
     MMsButton->setFixedWidth(32);
     MMsMessage = new QPlainTextEdit(tab);
     MMsMessage->setObjectName(QStringLiteral("MMsMessage"));
-    MMsMessage->setFixedWidth(190);
+    MMsMessage->setFixedWidth(168);
     MMsByte = new QLabel(QStringLiteral("0 / 2000 byte"), tab);
     MMsByte->setObjectName(QStringLiteral("MMsByte"));
     MMsByte->setToolTip(QStringLiteral("작성 문자 수"));
