@@ -3,6 +3,7 @@
 #include "app/MainSettings.h"
 #include "app/TFormMain.h"
 #include "core/MessagePort.h"
+#include "core/WaitCursor.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
 #include "messaging/addressbook/TAddressBook.h"
@@ -72,11 +73,8 @@ bool Shutdown::FormCloseQuery() {
 }
 
 bool Shutdown::SaveExitSettings() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const core::WaitCursor wait;
     form_.setWindowTitle(QStringLiteral("Pixora Ver6.07 : 종료 중입니다 ..."));
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
 
     MainSettings settings;
     settings.GrpName1 = form_.GrName1->text();

@@ -1,6 +1,7 @@
 #include "messaging/addressbook/TAddressBook.h"
 
 #include "core/MessagePort.h"
+#include "core/WaitCursor.h"
 #include "messaging/addressbook/TFindDlg.h"
 
 #include <QApplication>
@@ -25,11 +26,6 @@ namespace {
 const QString kNothingSelected = QStringLiteral("앗! 선택된 자료가 없습니다!");
 const QString kNotSelectionMode =
     QStringLiteral("앗! 자료 선택상태가 아닙니다!\n\r \n\r먼저 [자료선택] 버튼을 누르십시오.");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The cell editors LpName, LpHp, LpBigo1 and LpBigo2: yellow with blue text; opening one puts
 // `Member` into edit state, and Enter moves on to the next cell.
@@ -473,7 +469,7 @@ void TAddressBook::Button14Click() {
                 "정말 선택된 자료를 삭제하시겠습니까?\n\r삭제한 후에는 절대로 복구할 수 없습니다!"),
             core::Icon::Question, core::Buttons::YesNo) == core::Answer::Yes &&
         postPending()) {
-        WaitCursor wait;
+        core::WaitCursor wait;
         if (hooks_.progressStart) hooks_.progressStart(rows.size());
         QList<qint64> ids;
         for (int row : rows)
@@ -530,7 +526,7 @@ void TAddressBook::sendTo(const QList<int>& rows, bool all) {
     if (!postPending()) return;
     QString line;
     {
-        WaitCursor wait;
+        core::WaitCursor wait;
         if (hooks_.progressStart) hooks_.progressStart(all ? model_->rowCount() : rows.size());
         QList<data::MemberRow> members;
         for (int row : rows)

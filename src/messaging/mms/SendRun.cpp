@@ -8,6 +8,7 @@
 #include "messaging/XroshotSDK.h"
 
 #include "core/MessagePort.h"
+#include "core/WaitCursor.h"
 #include "data/MessagingTables.h"
 
 #include <QApplication>
@@ -32,11 +33,6 @@ const QString kSentRowsExist = QStringLiteral(
 const QString kNoNumber = QStringLiteral(
     "앗! 발송할 휴대폰 번호가 없습니다..!\n\r \n\r먼저 발송대상 란에서 [번호점검] 버튼을 누른 후\n\r휴대폰 번호가 "
     "없는 자료(들)을 삭제하십시오.");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QStringList imageList(const QListWidget* files) {
     QStringList paths;
@@ -92,7 +88,7 @@ bool TQuillsendForm::sendChecks() {
 }
 
 void TQuillsendForm::runSend() {
-    WaitCursor wait;
+    core::WaitCursor wait;
     PanelWait->setText(QStringLiteral("발송 처리중입니다..!"));
     PanelWait->show();
     PanelWait->repaint();
