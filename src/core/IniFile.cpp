@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "core/OutsideFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/TextFileEncoding.h"
 #include "platform/Cp949.h"
@@ -122,25 +123,22 @@ bool hasLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
-// Reads the whole file; a missing file is an empty one. False when it exists but cannot be read.
+// Settings files are small; anything past this is not one.
+constexpr qint64 kMaxIniBytes = 8 * 1024 * 1024;
+
+// Reads the whole file; a missing file is an empty one. False when it exists but cannot be read (also
+// when it is no regular file or too large).
 bool readAll(const QString& path, QByteArray& data) {
-    QFile file(path);
-    if (!file.exists()) {
-        data.clear();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    OutsideFile file = OutsideFile::read(path, kMaxIniBytes);
+    data = std::move(file.bytes);
+    return file.ok() || file.missing();
 }
 
 } // namespace
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return defaultValue;
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes;
+    if (!readAll(path_, bytes)) return defaultValue;
 
     const TextEncoding encoding = textfile::detect(bytes);
     const QByteArray data = textfile::body(bytes).toByteArray();
