@@ -3,6 +3,7 @@
 #include "cli/CaptureOptions.h"
 #include "cli/CommandLineCapture.h"
 #include "cli/InteractiveGrab.h"
+#include "cli/RecordCommand.h"
 #include "core/AppPaths.h"
 #include "platform/Platform.h"
 
@@ -12,7 +13,10 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (cli::isCommandLineCall(arguments)) return cli::runCommandLine(argc, argv, &cli::grabInteractively);
+    if (cli::isCommandLineCall(arguments)) {
+        cli::setAreaChooser(&cli::chooseAreaInteractively);
+        return cli::runCommandLine(argc, argv, &cli::grabInteractively);
+    }
 
     platform::preferX11OnWaylandDesktops();
     // The web engine (made later, when the guide tab is first shown) shares its graphics contexts with

@@ -59,7 +59,8 @@ bool isCommandLineCall(const QStringList& arguments) {
         const QString& a = arguments.at(i);
         // Any option of the capture alone also means the command line, so that a forgotten
         // "--capture" gets a message rather than the window.
-        for (const char* name : {"--capture", "--delay", "--output", "--quality"})
+        for (const char* name :
+             {"--capture", "--delay", "--output", "--quality", "--record", "--duration", "--fps"})
             if (matches(a, QLatin1String(name))) return true;
         for (const char* name : {"--help", "--version", "--pointer", "--clipboard", "--keep-clipboard"})
             if (a == QLatin1String(name)) return true;
@@ -96,6 +97,31 @@ CaptureOptions parseOptions(const QStringList& arguments) {
             }
             r.result.mode = CaptureOptions::Mode(m);
             haveMode = true;
+        } else if (matches(arg, QStringLiteral("--record"))) {
+            if (!r.value(arg, QStringLiteral("--record"), &v)) break;
+            static const QStringList modes = {QStringLiteral("screen"), QStringLiteral("window"),
+                                              QStringLiteral("area")};
+            const qsizetype m = modes.indexOf(v);
+            if (m < 0) {
+                r.fail(QStringLiteral("녹화 방식 '%1'을(를) 알 수 없습니다 (screen, area, window)").arg(v));
+                break;
+            }
+            r.result.mode = CaptureOptions::Mode(m);
+            r.result.record = true;
+        } else if (matches(arg, QStringLiteral("--duration"))) {
+            if (!r.value(arg, QStringLiteral("--duration"), &v)) break;
+            bool ok = false;
+            const double s = v.toDouble(&ok);
+            if (!ok || !(s > 0) || s > 86400) {
+                r.fail(QStringLiteral(
+                           "'--duration' 옵션의 값 '%1'이(가) 올바르지 않습니다 (0 초과 86400 이하의 초)")
+                           .arg(v));
+                break;
+            }
+            r.result.durationMs = qMax(1, int(s * 1000 + 0.5));
+        } else if (matches(arg, QStringLiteral("--fps"))) {
+            if (r.value(arg, QStringLiteral("--fps"), &v))
+                r.number(QStringLiteral("--fps"), v, 10, 60, &r.result.fps);
         } else if (matches(arg, QStringLiteral("--delay"))) {
             if (r.value(arg, QStringLiteral("--delay"), &v))
                 r.number(QStringLiteral("--delay"), v, 0, kMaxDelayMs, &r.result.delayMs);
@@ -126,7 +152,9 @@ CaptureOptions parseOptions(const QStringList& arguments) {
         o.action = CaptureOptions::Action::Version;
     else if (keep)
         o.action = CaptureOptions::Action::KeepClipboard;
-    else if (!haveMode)
+    else if (o.record && haveMode)
+        r.fail(QStringLiteral("'--capture'와 '--record'는 함께 쓸 수 없습니다"));
+    else if (!haveMode && !o.record)
         r.fail(QStringLiteral("'--capture' 옵션으로 캡쳐 방식을 정해야 합니다"));
     return o;
 }
@@ -152,6 +180,17 @@ QString helpText() {
         "                     작은 프로세스가 남아 내용을 지킴)\n"
         "  --quality N        JPEG 품질 1~100 (기본 90)\n"
         "  --app-dir 폴더     프로그램의 파일을 둘 폴더\n"
+        "\n"
+        "  또는: pixora --record 방식 [--duration 초] [--fps N] [--pointer] [--output 파일]\n"
+        "화면을 동영상으로 녹화합니다. Ctrl+C(SIGINT)나 SIGTERM을 받으면 그때까지 녹화한 것을\n"
+        "완전한 파일로 마치고 끝냅니다.\n"
+        "  --record 방식      screen: 주 모니터의 화면 전체\n"
+        "                     area:   영역을 지정하여 (F3과 같음)\n"
+        "                     window: 활성화된 창, 테두리 포함\n"
+        "  --duration 초      이 시간만큼 녹화하고 끝냄 (없으면 멈출 때까지)\n"
+        "  --fps N            초당 장면 수 10~60 (기본 30, GIF는 50까지)\n"
+        "  --output 파일      .mp4 (H.264), .webm (VP9), .gif; 없으면 캡쳐동영상 폴더에\n"
+        "                     날짜-시간 이름의 .mp4로 저장\n"
         "  --help             이 도움말을 보이고 끝냄\n"
         "  --version          버전 정보를 보이고 끝냄\n"
         "\n"

@@ -20,6 +20,11 @@ struct CaptureOptions {
     int quality = 90;
     QString appDir; // "--app-dir", empty when not given
     QString error;  // Action::Error: what was wrong, one line
+
+    // "--record MODE": a recording (Screen, Area or Window) instead of a picture.
+    bool record = false;
+    int durationMs = 0; // "--duration S"; zero: until stopped
+    int fps = 30;       // "--fps N"
 };
 
 constexpr int kMaxDelayMs = 600000;

@@ -2,6 +2,7 @@
 
 #include "cli/ClipboardKeeper.h"
 #include "cli/FullProgram.h"
+#include "cli/RecordCommand.h"
 #include "cli/plain/Messages.h"
 #include "core/AppPaths.h"
 #include "core/DateStamp.h"
@@ -144,6 +145,7 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     case CaptureOptions::Action::Capture:
         break;
     }
+    if (options.record) return runRecordCommand(argc, argv, options);
 
     // The name decides the format, so a wrong name fails before anything is captured.
     QString path;

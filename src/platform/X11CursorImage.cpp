@@ -30,7 +30,11 @@ bool xfixesReady(xcb_connection_t* c) {
 std::optional<CursorImage> x11CursorImage() {
     xcb_connection_t* c = x11::connection();
     if (!c || !xfixesReady(c)) return std::nullopt;
+    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, x11::rootWindow());
     auto reply = x11::reply(xcb_xfixes_get_cursor_image_reply, c, xcb_xfixes_get_cursor_image(c));
+    auto buttons = x11::reply(xcb_query_pointer_reply, c, pointer);
+    const bool down =
+        buttons && (buttons->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
     if (!reply || reply->width == 0 || reply->height == 0) return std::nullopt;
     const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply.get());
     if (count < int(reply->width) * reply->height) return std::nullopt;
@@ -40,7 +44,7 @@ std::optional<CursorImage> x11CursorImage() {
     const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply.get());
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), pixels + qsizetype(y) * image.width(), size_t(image.width()) * 4);
-    return CursorImage{image, QPoint(reply->xhot, reply->yhot), QPoint(reply->x, reply->y)};
+    return CursorImage{image, QPoint(reply->xhot, reply->yhot), QPoint(reply->x, reply->y), down};
 }
 
 } // namespace platform

@@ -1,0 +1,194 @@
+#include "record/Recorder.h"
+
+#include "platform/CursorImage.h"
+
+#include <QPainter>
+
+namespace record {
+
+namespace {
+
+// Frames waiting for the encoder; at 1920x1080 each is 8 MB.
+constexpr size_t kQueuedFrames = 8;
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+Recorder::Recorder(std::unique_ptr<FrameSource> source, ClipSettings settings, RecordOptions options)
+    : source_(std::move(source))
+    , settings_(std::move(settings))
+    , options_(options)
+    , queue_(kQueuedFrames) {
+    const QSize size = source_->frameSize();
+    settings_.width = size.width();
+    settings_.height = size.height();
+}
+
+Recorder::~Recorder() {
+    finish();
+}
+
+bool Recorder::start() {
+    writer_ = createClipWriter(settings_.format);
+    if (!writer_->open(settings_)) {
+        error_ = QString::fromStdString(writer_->error());
+        writer_->abandon();
+        ended_ = true;
+        finished_ = true;
+        return false;
+    }
+    capture_ = std::thread([this] { captureLoop(); });
+    encode_ = std::thread([this] { encodeLoop(); });
+    return true;
+}
+
+void Recorder::pause() {
+    std::lock_guard lock(mutex_);
+    paused_ = true;
+    wake_.notify_all();
+}
+
+void Recorder::resume() {
+    std::lock_guard lock(mutex_);
+    paused_ = false;
+    wake_.notify_all();
+}
+
+void Recorder::stop() {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+    ended_ = true;
+    wake_.notify_all();
+}
+
+void Recorder::endWith(const QString& why) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!why.isEmpty() && error_.isEmpty()) error_ = why;
+        stopRequested_ = true;
+        ended_ = true;
+        wake_.notify_all();
+    }
+    if (endedCallback_) endedCallback_();
+}
+
+void Recorder::captureLoop() {
+    const int fps = settings_.fps;
+    const auto at = [fps](int64_t index) { return std::chrono::nanoseconds(index * 1'000'000'000LL / fps); };
+    int64_t index = 0;
+    Clock::time_point base = Clock::now();
+    std::unique_lock lock(mutex_);
+    while (!stopRequested_) {
+        if (paused_) {
+            const Clock::time_point pausedAt = Clock::now();
+            wake_.wait(lock, [this] { return !paused_ || stopRequested_; });
+            // The schedule moves on by the paused time: no frame stands for it.
+            base += Clock::now() - pausedAt;
+            continue;
+        }
+        if (wake_.wait_until(lock, base + at(index), [this] { return stopRequested_ || paused_; })) continue;
+        if (options_.duration.count() > 0 && at(index) >= options_.duration) {
+            lock.unlock();
+            endWith({});
+            lock.lock();
+            break;
+        }
+        lock.unlock();
+        QImage picture = source_->grab();
+        if (picture.isNull()) {
+            endWith(source_->endText());
+            lock.lock();
+            break;
+        }
+        if (options_.pointer || options_.clicks) drawPointer(picture);
+        queue_.offer({std::move(picture), index});
+        ++index;
+        // A grab that came later than one interval costs the frames it passed over.
+        const int64_t due = (Clock::now() - base) / at(1);
+        if (due > index) {
+            late_ += due - index;
+            index = due;
+        }
+        index_ = index;
+        lock.lock();
+    }
+    lock.unlock();
+    queue_.close();
+}
+
+void Recorder::drawPointer(QImage& picture) {
+    const std::optional<platform::CursorImage> cursor = platform::cursorImage();
+    if (!cursor || cursor->image.isNull()) return;
+    QPainter painter(&picture);
+    const QPoint at = cursor->position - source_->origin();
+    if (options_.pointer) painter.drawImage(at - cursor->hotspot, cursor->image);
+    if (options_.clicks && cursor->buttonsDown) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 200, 0, 220), 3));
+        painter.setBrush(QColor(255, 220, 0, 70));
+        painter.drawEllipse(at, 18, 18);
+    }
+}
+
+void Recorder::encodeLoop() {
+    while (std::optional<QueuedFrame> frame = queue_.take()) {
+        if (writeFailed_) continue;
+        if (!writer_->addFrame(frame->picture.constBits(), int(frame->picture.bytesPerLine()),
+                               frame->index)) {
+            writeFailed_ = true;
+            queue_.clear();
+            endWith(QString::fromStdString(writer_->error()));
+            continue;
+        }
+        ++frames_;
+        bytes_ = writer_->bytesWritten();
+    }
+}
+
+bool Recorder::finish() {
+    if (finished_) return complete_;
+    finished_ = true;
+    stop();
+    if (capture_.joinable()) capture_.join();
+    if (encode_.joinable()) encode_.join();
+    if (!writer_) return false;
+    if (writeFailed_) {
+        writer_->abandon();
+        return false;
+    }
+    if (frames_ == 0) {
+        writer_->abandon();
+        std::lock_guard lock(mutex_);
+        if (error_.isEmpty()) error_ = QStringLiteral("녹화된 장면이 없습니다");
+        return false;
+    }
+    complete_ = writer_->finish();
+    bytes_ = writer_->bytesWritten();
+    if (!complete_) {
+        writer_->abandon();
+        std::lock_guard lock(mutex_);
+        error_ = QString::fromStdString(writer_->error());
+    }
+    return complete_;
+}
+
+RecordStats Recorder::stats() const {
+    RecordStats s;
+    s.elapsedMs = index_ * 1000 / settings_.fps;
+    s.bytes = bytes_;
+    s.frames = frames_;
+    s.dropped = late_ + queue_.dropped();
+    return s;
+}
+
+QString Recorder::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+QString Recorder::writtenPath() const {
+    return writer_ ? QString::fromStdString(writer_->writtenPath()) : QString::fromStdString(settings_.path);
+}
+
+} // namespace record
