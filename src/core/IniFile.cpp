@@ -160,6 +160,8 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     QByteArray onDisk;
     if (!readAll(path_, onDisk)) return false;
     TextEncoding encoding = textfile::detect(onDisk);
+    // A file already in UTF-8 without the mark (written by a UTF-8 editor) stays in that form.
+    const bool plainUtf8 = encoding == TextEncoding::Utf8 && !textfile::hasBom(onDisk);
     QByteArray data = textfile::body(onDisk).toByteArray();
     // A name or value code page 949 cannot hold turns the whole file into UTF-8.
     if (encoding == TextEncoding::Cp949 &&
@@ -201,6 +203,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         }
     }
 
+    if (plainUtf8) return SafeFileWriter::write(path_, out).ok;
     if (encoding == TextEncoding::Utf8) {
         // Back to code page 949 once every text of the file fits it again.
         const QString text = QString::fromUtf8(out);

@@ -8,8 +8,9 @@ namespace core {
 // matched without regard to case, values are text, a missing file/section/key yields the default,
 // writing creates file and section as needed and leaves every other line as it was.
 // The file is in code page 949, or UTF-8 behind a byte-order mark while it holds a text code page 949
-// cannot (both are read); every call opens, works and closes it (nothing is cached). Writes go
-// through the checked writer, so a failed write leaves the old file as it was.
+// cannot (both are read), or UTF-8 without the mark when it came so (kept in that form); every call opens,
+// works and closes it (nothing is cached). Writes go through the checked writer, so a failed write leaves the
+// old file as it was.
 class IniFile {
 public:
     explicit IniFile(QString path)

@@ -12,8 +12,11 @@ namespace core {
 // removed and the target keeps its old bytes (or stays absent). A full disk therefore never leaves a
 // truncated or empty file behind under the real name.
 //
-// An existing target keeps its permission bits; a symbolic link is followed and the file it names is
-// replaced. Safe to call from any thread.
+// An existing target keeps its permission bits, owner and group: when the new file cannot keep them,
+// or nobody may write the old one (no write bit, even for root), or the name holds no regular file
+// (a folder, a FIFO, a device), nothing is written and the message says which. A symbolic link is
+// followed and the file it names is replaced. Temporaries that saves killed midway left in the folder
+// are removed once they are a day old. Safe to call from any thread.
 class SafeFileWriter {
 public:
     struct Result {

@@ -2,6 +2,8 @@
 
 #include "platform/Cp949.h"
 
+#include <QStringDecoder>
+
 namespace core::textfile {
 
 namespace {
@@ -9,13 +11,28 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kUtf8BomSize = 3;
 } // namespace
 
+bool hasBom(QByteArrayView bytes) {
+    return bytes.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize));
+}
+
 TextEncoding detect(QByteArrayView bytes) {
-    return bytes.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize)) ? TextEncoding::Utf8
-                                                                    : TextEncoding::Cp949;
+    if (hasBom(bytes)) return TextEncoding::Utf8;
+    bool beyondAscii = false;
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80) {
+            beyondAscii = true;
+            break;
+        }
+    if (!beyondAscii) return TextEncoding::Cp949;
+    // Korean text in code page 949 is almost never valid UTF-8 as well: its lead bytes 0xB0-0xC8
+    // mostly stand where UTF-8 wants a first byte, and its trail bytes reach past 0xBF.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? TextEncoding::Cp949 : TextEncoding::Utf8;
 }
 
 QByteArrayView body(QByteArrayView bytes) {
-    return detect(bytes) == TextEncoding::Utf8 ? bytes.sliced(kUtf8BomSize) : bytes;
+    return hasBom(bytes) ? bytes.sliced(kUtf8BomSize) : bytes;
 }
 
 QByteArray bom(TextEncoding encoding) {

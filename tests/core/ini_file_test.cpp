@@ -155,6 +155,23 @@ TEST_F(IniFileTest, TextOutsideCodePage949MakesTheFileUtf8AndBack) {
               QByteArray("[Config]\r\nFolder=/home/\xBA\xB8\xB0\xED\xBC\xAD\r\nGaro=845\r\n"));
 }
 
+// A file saved by a UTF-8 editor (no byte-order mark) is read as UTF-8 and stays UTF-8 whatever is
+// written into it; a code page 949 file whose bytes happen to mean nothing in UTF-8 is still read so.
+TEST_F(IniFileTest, Utf8WithoutAMarkIsReadAsUtf8AndKeptSo) {
+    const QByteArray before = "; 설정\r\n[Config]\r\nGrpName1=그림판\r\nFolder=/home/보고서\r\n";
+    writeBytes(before);
+    core::IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Config", "GrpName1", ""), QString::fromUtf8("그림판"));
+    ASSERT_TRUE(ini.WriteString("Config", "GrGyungro1", QString::fromUtf8("/home/josé/bin")));
+    ASSERT_TRUE(ini.WriteString("Config", "Folder", QString::fromUtf8("/home/사진")));
+    EXPECT_EQ(bytes(), QByteArray("; 설정\r\n[Config]\r\nGrpName1=그림판\r\nFolder=/home/사진\r\n"
+                                  "GrGyungro1=/home/josé/bin\r\n"));
+    EXPECT_EQ(ini.ReadString("Config", "GrGyungro1", ""), QString::fromUtf8("/home/josé/bin"));
+
+    writeBytes("[Config]\r\nGrpName1=\xB1\xD7\xB8\xB2\xC6\xC7\r\n");
+    EXPECT_EQ(ini.ReadString("Config", "GrpName1", ""), QString::fromUtf8("그림판"));
+}
+
 TEST_F(IniFileTest, NothingIsCachedBetweenCalls) {
     core::IniFile ini(path);
     ASSERT_TRUE(ini.WriteString("Config", "Folder", "one"));

@@ -4,7 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +48,26 @@ FileWriteResult failed(const char* step, int error) {
     return {false, std::string(step) + " (" + systemReason(error) + ")"};
 }
 
+FileWriteResult refused(const std::string& reason) {
+    return {false, "파일을 바꿀 수 없습니다 (" + reason + ")"};
+}
+
+// What stands under the target's name when it is no regular file, in the user's words.
+std::string whatItIs(mode_t mode) {
+    if (S_ISDIR(mode)) return "같은 이름의 폴더가 있습니다";
+    if (S_ISFIFO(mode)) return "파일이 아니라 이름 있는 파이프(FIFO)입니다";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "파일이 아니라 장치입니다";
+    if (S_ISSOCK(mode)) return "파일이 아니라 소켓입니다";
+    return "보통 파일이 아닙니다";
+}
+
+// A file nobody may write (no write bit at all) is read-only even for root, who could write it
+// anyway; otherwise the system's own check for this process decides.
+bool writableFile(const std::string& path, const struct stat& info) {
+    if ((info.st_mode & 0222) == 0) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -67,6 +92,47 @@ std::string resolvedTarget(const std::string& path) {
     target[n] = '\0';
     if (target[0] == '/') return target;
     return folderOf(path) + "/" + target;
+}
+
+// Temporaries are "." + the target's name + ".tmp" + up to seven letters or digits.
+bool isOwnTemporaryName(const char* name) {
+    const std::string_view text(name);
+    if (text.size() < 7 || text[0] != '.') return false;
+    const size_t tmp = text.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp < 2) return false;
+    const std::string_view suffix = text.substr(tmp + 4);
+    if (suffix.empty() || suffix.size() > 7) return false;
+    for (const char c : suffix)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+// Temporaries a killed save left behind are removed once they are a day old: no save runs that
+// long, so no one is writing them. Only regular files of this user are touched. A folder is looked
+// through at most every ten minutes by one process.
+void removeStaleTemporaries(const std::string& folder) {
+    constexpr time_t kStaleAfter = 24 * 60 * 60;
+    constexpr time_t kLookAgainAfter = 10 * 60;
+    static std::mutex mutex;
+    static std::map<std::string, time_t> lastLook;
+    const time_t now = ::time(nullptr);
+    {
+        const std::lock_guard lock(mutex);
+        auto [at, fresh] = lastLook.try_emplace(folder, now);
+        if (!fresh && now - at->second < kLookAgainAfter && now >= at->second) return;
+        at->second = now;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isOwnTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != self || now - info.st_mtime < kStaleAfter) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Opens a new file beside `target` that no one else can have opened; its mode follows the umask.
@@ -119,6 +185,14 @@ FileWriteResult writeFileSafely(const std::string& path, const void* data, size_
     if (path.empty()) return {false, "파일 이름이 없습니다."};
     const std::string target = resolvedTarget(path);
 
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) {
+        if (!S_ISREG(old.st_mode)) return refused(whatItIs(old.st_mode));
+        if (!writableFile(target, old)) return refused("쓰기 권한이 없는 파일입니다");
+    }
+    removeStaleTemporaries(folderOf(target));
+
     std::string tempName;
     int fd = createTemporary(target, &tempName);
     if (fd < 0) return failed("임시 파일을 만들 수 없습니다", errno);
@@ -130,14 +204,15 @@ FileWriteResult writeFileSafely(const std::string& path, const void* data, size_
         return failed(step, error);
     };
 
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) {
-            errno = EISDIR;
-            return abandon("파일을 바꿀 수 없습니다");
-        }
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Only root can give a file to another owner; the file then stays the writer's own.
+    if (replacing) {
+        // The new file takes the old one's owner and group, or the old file stays: only root may give
+        // a file away, and others only to a group of their own.
+        struct stat made {};
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            (::fstat(fd, &made) != 0 || made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+            ::close(fd);
+            ::unlink(tempName.c_str());
+            return refused("파일의 소유자와 그룹을 그대로 둘 수 없습니다");
         }
         if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon("파일 권한을 맞출 수 없습니다");
     }
