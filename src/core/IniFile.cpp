@@ -148,6 +148,54 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     return profileValue(lines.at(at.entry).value, encoding);
 }
 
+namespace {
+
+struct Contents {
+    TextEncoding encoding = TextEncoding::Cp949;
+    QByteArray data;
+    QList<Line> lines;
+};
+
+Contents contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    Contents contents;
+    contents.encoding = textfile::detect(bytes);
+    contents.data = textfile::body(bytes).toByteArray();
+    contents.lines = parse(contents.data);
+    return contents;
+}
+
+void addOnce(QStringList& names, const QString& name) {
+    if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+}
+
+} // namespace
+
+QStringList IniFile::ReadSections() const {
+    const Contents contents = contentsOf(path_);
+    QStringList names;
+    for (const Line& line : contents.lines)
+        if (line.kind == Line::Section) addOnce(names, textfile::decode(line.name, contents.encoding));
+    return names;
+}
+
+QStringList IniFile::ReadSection(const QString& section) const {
+    const Contents contents = contentsOf(path_);
+    QStringList keys;
+    bool inside = false;
+    for (const Line& line : contents.lines) {
+        if (line.kind == Line::Section) {
+            if (inside) break;
+            inside = sameName(line.name, section.trimmed(), contents.encoding);
+        } else if (inside && line.kind == Line::Entry) {
+            addOnce(keys, textfile::decode(line.name, contents.encoding));
+        }
+    }
+    return keys;
+}
+
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();

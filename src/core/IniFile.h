@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -19,6 +20,10 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Returns false when the file could not be written.
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    // The names of the file's sections, each once (the first spelling), in the file's order.
+    QStringList ReadSections() const;
+    // The keys of a section, each once, in the file's order.
+    QStringList ReadSection(const QString& section) const;
 
     const QString& fileName() const { return path_; }
 

@@ -3,15 +3,38 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 namespace core {
 
+namespace {
+
+// Earlier versions of the window program kept its settings in a file named after its executable.
+// What that file holds and pixora.ini lacks moves over once; the file is then renamed out of the way,
+// so it is never read or written again (a failed write leaves it for the next start).
+void takeOverLeftoverSettings(const QString& settings) {
+    const QString leftover = core::AppPaths::path(QStringLiteral("pixora-gui.ini"));
+    if (!QFileInfo(leftover).isFile()) return;
+    const IniFile from(leftover);
+    IniFile to(settings);
+    static const QString kMissing = QStringLiteral("\x01missing");
+    bool complete = true;
+    for (const QString& section : from.ReadSections())
+        for (const QString& key : from.ReadSection(section))
+            if (to.ReadString(section, key, kMissing) == kMissing)
+                complete = to.WriteString(section, key, from.ReadString(section, key, QString())) && complete;
+    if (!complete) return;
+    QFile::remove(leftover + QStringLiteral(".old"));
+    QFile::rename(leftover, leftover + QStringLiteral(".old"));
+}
+
+} // namespace
+
 QString SiteAddresses::settingsFile() {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (name.isEmpty()) name = QStringLiteral("pixora");
-    return core::AppPaths::path(name + QStringLiteral(".ini"));
+    const QString file = core::AppPaths::path(QStringLiteral("pixora.ini"));
+    takeOverLeftoverSettings(file);
+    return file;
 }
 
 QString SiteAddresses::setting(const QString& section, const QString& key, const QString& defaultValue) {

@@ -10,8 +10,9 @@ namespace core {
 // and the maker's pages that ship with the program (AppDir/guide) stand in for the site's.
 class SiteAddresses {
 public:
-    static QString settingsFile(); // AppDir + "/" + executable base name + ".ini"
-    static QString base();         // empty when not set
+    // AppDir + "/pixora.ini", the one settings file of every program of the product.
+    static QString settingsFile();
+    static QString base(); // empty when not set
 
     static QUrl updateMarker() { return make(QStringLiteral("update/Pixora607.txt")); }
     static QUrl updatePage() { return make(QStringLiteral("update/")); }

@@ -1,10 +1,7 @@
 #include "messaging/GatewaySettings.h"
 
-#include "core/AppPaths.h"
 #include "core/IniFile.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "core/SiteAddresses.h"
 
 namespace messaging {
 
@@ -24,9 +21,7 @@ int readNumber(const core::IniFile& ini, const char* key, int fallback, int low,
 } // namespace
 
 QString GatewaySettings::settingsFile() {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (name.isEmpty()) name = QStringLiteral("pixora");
-    return core::AppPaths::path(name + QStringLiteral(".ini"));
+    return core::SiteAddresses::settingsFile();
 }
 
 GatewaySettings GatewaySettings::read() {
