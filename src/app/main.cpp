@@ -5,11 +5,13 @@
 #include "cli/InteractiveGrab.h"
 #include "cli/RecordCommand.h"
 #include "core/AppPaths.h"
+#include "core/plain/ProcessStart.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    core::prepareProcess();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

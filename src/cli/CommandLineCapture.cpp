@@ -3,10 +3,12 @@
 #include "cli/ClipboardKeeper.h"
 #include "cli/FullProgram.h"
 #include "cli/RecordCommand.h"
+#include "cli/plain/AnswerDeadline.h"
 #include "cli/plain/Messages.h"
 #include "core/AppPaths.h"
 #include "core/DateStamp.h"
 #include "core/SafeFileWriter.h"
+#include "core/plain/ProcessStart.h"
 #include "output/PictureWriter.h"
 #include "platform/Platform.h"
 #include "platform/WaylandScreenGrabber.h"
@@ -147,6 +149,9 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     }
     if (options.record) return runRecordCommand(argc, argv, options);
 
+    if (options.toStdout && core::standardStreamWasClosed(STDOUT_FILENO))
+        return fail(kExitFailed, QString::fromStdString(messages::standardOutputClosed()));
+
     // The name decides the format, so a wrong name fails before anything is captured.
     QString path;
     output::PictureFormat format = output::PictureFormat::Png;
@@ -169,8 +174,11 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     // portal, which answers over the session bus inside an event loop: with the same application the
     // window program runs, the platform layer chooses the same source as F2 does.
     std::unique_ptr<QGuiApplication> waylandApplication;
-    if (!needsOverlay && !qGuiApp && platform::waylandSession()) {
+    const bool wayland = platform::waylandSession();
+    const int displayLimit = answerLimitSeconds(kDisplayWaitSeconds);
+    if (!needsOverlay && !qGuiApp && wayland) {
         platform::preferX11OnWaylandDesktops();
+        const AnswerDeadline deadline(displayLimit, messages::displayNotAnswering(displayLimit));
         waylandApplication = std::make_unique<QGuiApplication>(argc, argv);
     }
 
@@ -184,6 +192,10 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         if (picture.isNull())
             return fail(kExitFailed, QStringLiteral("영역이 비어 있거나 화면을 읽을 수 없습니다"));
     } else {
+        // A stopped X server or a portal that never answers would hold the command forever.
+        const int limit = wayland ? answerLimitSeconds(kPortalWaitSeconds) : displayLimit;
+        const AnswerDeadline deadline(limit, wayland ? messages::portalNotAnswering(limit)
+                                                     : messages::displayNotAnswering(limit));
         QPoint origin;
         picture = grabDirectly(options.mode, &why, &origin);
         if (picture.isNull()) return fail(kExitFailed, why);

@@ -4,8 +4,10 @@
 #include "cli/CaptureOptions.h"
 #include "cli/CommandLineCapture.h"
 #include "cli/FullProgram.h"
+#include "core/plain/ProcessStart.h"
 
 int main(int argc, char** argv) {
+    core::prepareProcess();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -2,6 +2,7 @@
 // messages, checked against what the screen shows.
 #include "PatternImage.h"
 #include "PatternProcess.h"
+#include "SmallDisk.h"
 #include "output/JpegEncoder.h"
 #include "platform/Platform.h"
 
@@ -19,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,15 +209,114 @@ TEST_F(ScreenCapture, AFailedWriteExitsOneNamesTheFileAndKeepsTheOldOne) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("the old picture");
     }
-    r = runPixora({"--capture", "screen", "--output", old}, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{2048, 2048};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    // The limit is all the test sets: SIGXFSZ keeps its default action (ending the process), which
+    // the program itself must turn off. Both the quick path and the full command line (--pointer).
+    for (const QStringList& extra : {QStringList(), QStringList{"--pointer"}}) {
+        r = runPixora(QStringList{"--capture", "screen", "--output", old} + extra, [] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{2048, 2048};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(old.toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("디스크 공간이 부족합니다")) << r.err.toStdString();
+        EXPECT_EQ(head(old, 100), QByteArray("the old picture"));
+        EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("old.png")});
+    }
+
+    // A real full disk (ENOSPC on a small tmpfs), old picture in place.
+    SmallDisk disk(64 * 1024);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString onDisk = disk.filePath("shot.png");
+    {
+        QFile f(onDisk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the old picture");
+    }
+    for (const QStringList& extra : {QStringList(), QStringList{"--pointer"}}) {
+        r = runPixora(QStringList{"--capture", "screen", "--output", onDisk} + extra);
+        EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("디스크 공간이 부족합니다")) << r.err.toStdString();
+        EXPECT_EQ(head(onDisk, 100), QByteArray("the old picture"));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.png"});
+    }
+}
+
+// Outputs that are no file: said for what they are, without blocking on a FIFO nobody reads.
+TEST_F(ScreenCapture, SpecialFilesAsOutputAreNamedForWhatTheyAre) {
+    const QString fifo = file(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString full = file(QStringLiteral("full.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+    struct Case {
+        QString output;
+        QStringList extra;
+        const char* says;
+    } cases[] = {
+        {fifo, {}, "FIFO"}, {fifo, {"--pointer"}, "FIFO"}, {full, {}, "장치"}, {full, {"--pointer"}, "장치"}};
+    for (const Case& c : cases) {
+        const Outcome r = runPixora(QStringList{"--capture", "screen", "--output", c.output} + c.extra);
+        EXPECT_EQ(r.status, 1) << c.output.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("폴더")) << r.err.toStdString();
+    }
+}
+
+// A closed standard output is no place for the picture: the program must not write it into
+// whatever it opens next (its X connection would take descriptor 1).
+TEST_F(ScreenCapture, AClosedStandardOutputIsAnError) {
+    for (const QStringList& extra : {QStringList(), QStringList{"--pointer"}}) {
+        const Outcome r = runPixora(QStringList{"--capture", "screen", "--output", "-"} + extra,
+                                    [] { ::close(STDOUT_FILENO); });
+        EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("표준 출력이 닫혀")) << r.err.toStdString();
+    }
+    // Closed standard input and error do not matter to a capture into a file.
+    const Outcome r = runPixora({"--capture", "screen", "--output", file("ok.png")}, [] {
+        ::close(STDIN_FILENO);
+        ::close(STDERR_FILENO);
     });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(old.toUtf8())) << r.err.toStdString();
-    EXPECT_EQ(head(old, 100), QByteArray("the old picture"));
-    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("old.png")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(decodedFile(file("ok.png")), screen);
+}
+
+// An X server that stopped answering (SIGSTOP) makes the capture give up after the stated time.
+TEST_F(CommandLine, AStoppedXServerEndsTheCaptureWithAMessage) {
+    int n = 150;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        ++n;
+    const QString display = QStringLiteral(":%1").arg(n);
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(200);
+    ::kill(pid_t(xvfb.processId()), SIGSTOP);
+    for (const QStringList& extra : {QStringList(), QStringList{"--pointer"}}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("PIXORA_TIMEOUT", "2");
+        p.setProcessEnvironment(env);
+        clock.restart();
+        p.start(QStringLiteral(PIXORA_COMMAND),
+                QStringList{"--capture", "screen", "--output", file("x.png")} + extra);
+        const bool ended = p.waitForFinished(15000);
+        if (!ended) p.kill();
+        EXPECT_TRUE(ended) << extra.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_TRUE(p.readAllStandardError().contains("X 서버가 2초 동안 답하지 않아"))
+            << extra.join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file("x.png")));
+    }
+    ::kill(pid_t(xvfb.processId()), SIGCONT);
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
 }
 
 TEST_F(ScreenCapture, PointerIsDrawnOnlyWhenAsked) {

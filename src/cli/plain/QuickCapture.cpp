@@ -1,5 +1,6 @@
 #include "cli/plain/QuickCapture.h"
 
+#include "cli/plain/AnswerDeadline.h"
 #include "cli/plain/Messages.h"
 #include "core/plain/FileWrite.h"
 #include "output/plain/JpegRows.h"
@@ -137,10 +138,15 @@ std::optional<QuickRequest> quickRequest(int argc, char** argv) {
 std::optional<int> runQuickCapture(const QuickRequest& request) {
     // A Wayland desktop's X server shows a black root; its screen comes through the desktop portal.
     if (waylandSession()) return std::nullopt;
+    const int limit = answerLimitSeconds(kDisplayWaitSeconds);
     platform::RootGrab root;
-    if (!root.connect() || !root.rootIsRgb32()) return std::nullopt;
+    {
+        const AnswerDeadline deadline(limit, messages::displayNotAnswering(limit));
+        if (!root.connect() || !root.rootIsRgb32()) return std::nullopt;
+    }
 
     if (request.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(request.delayMs));
+    std::optional<AnswerDeadline> deadline(std::in_place, limit, messages::displayNotAnswering(limit));
     // Read after the wait: monitors may have come or gone meanwhile.
     const platform::ScreenArea area = root.primaryMonitor();
     // The encoders start with the first band of the screen and wait for the rows still to come.
@@ -159,6 +165,7 @@ std::optional<int> runQuickCapture(const QuickRequest& request) {
         }
         gate.open(ready);
     });
+    deadline.reset();
     if (!grabbed) gate.fail();
     if (encoder.joinable()) encoder.join();
     if (!grabbed) return fail(messages::cannotReadScreen());
