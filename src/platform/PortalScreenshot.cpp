@@ -2,6 +2,7 @@
 
 #include "platform/PortalRequest.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,6 +14,11 @@
 #include <QImageReader>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -22,8 +28,42 @@ const QString& kService = portal::kDesktopService;
 const QString& kPath = portal::kDesktopPath;
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
 
-QImage readPicture(const QString& file) {
-    QImageReader reader(file);
+// Larger than any screen's picture file (a 16K PNG without compression is about 600 MB).
+constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
+
+// The file the portal wrote for this request, read without trusting the answer: only a regular file
+// (no link, FIFO or device, which could block or never end) of this user, written since the request
+// began; opened without blocking and read no further than its size and a limit. `fromPortal` tells
+// whether the file is such a file, whatever it holds.
+QImage readAnswerFile(const QString& file, time_t asked, bool* fromPortal) {
+    *fromPortal = false;
+    const QByteArray name = QFile::encodeName(file);
+    struct stat before {};
+    if (::lstat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_uid != ::geteuid() ||
+        before.st_mtime + 2 < asked)
+        return {};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != before.st_ino ||
+        opened.st_dev != before.st_dev || opened.st_size > kMaxPictureFileBytes) {
+        ::close(fd);
+        return {};
+    }
+    *fromPortal = true;
+    QByteArray bytes;
+    bytes.resize(qsizetype(opened.st_size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull()) return {};
@@ -32,7 +72,8 @@ QImage readPicture(const QString& file) {
 
 // Pictures the portal left in the temporary folder are ours to remove; a leftover there can even
 // block the next request (some portals always write one fixed file and cannot replace another
-// user's). Pictures elsewhere (a desktop may keep them in the user's folders) stay.
+// user's). Pictures elsewhere (a desktop may keep them in the user's folders) stay, and so does
+// anything the portal did not write for us.
 void removeIfTemporary(const QString& file) {
     const QString dir = QFileInfo(file).absolutePath();
     if (dir == QDir::tempPath() || dir == QStringLiteral("/tmp")) QFile::remove(file);
@@ -96,6 +137,7 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
         }
     }
 
+    const time_t asked = ::time(nullptr);
     const QString token = portal::newToken();
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kScreenshot, QStringLiteral("Screenshot"));
@@ -118,8 +160,9 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
     const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile()) return {Status::Failed, {}};
     const QString file = uri.toLocalFile();
-    QImage image = readPicture(file);
-    removeIfTemporary(file);
+    bool fromPortal = false;
+    QImage image = readAnswerFile(file, asked, &fromPortal);
+    if (fromPortal) removeIfTemporary(file);
     if (image.isNull()) return {Status::Failed, {}};
     return {Status::Ok, image};
 }
