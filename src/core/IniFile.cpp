@@ -157,9 +157,8 @@ struct Contents {
 };
 
 Contents contentsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!readAll(path, bytes)) return {};
     Contents contents;
     contents.encoding = textfile::detect(bytes);
     contents.data = textfile::body(bytes).toByteArray();
