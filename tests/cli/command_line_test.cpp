@@ -233,12 +233,14 @@ TEST_F(ScreenCapture, AFailedWriteExitsOneNamesTheFileAndKeepsTheOldOne) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("the old picture");
     }
+    disk.fill(); // the screen's PNG is small: leave it no room at all
     for (const QStringList& extra : {QStringList(), QStringList{"--pointer"}}) {
         r = runPixora(QStringList{"--capture", "screen", "--output", onDisk} + extra);
         EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("디스크 공간이 부족합니다")) << r.err.toStdString();
         EXPECT_EQ(head(onDisk, 100), QByteArray("the old picture"));
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.png"});
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"filler", "shot.png"}));
     }
 }
 
