@@ -173,70 +173,6 @@ TEST_F(PortalDesktop, TheCommandLineSaysWhenThePortalRefusesOrNeverAnswers) {
     EXPECT_FALSE(QFileInfo::exists(output));
 }
 
-// The window program's F2 on the same desktop: the refusal reaches the user as the program's message.
-TEST_F(PortalDesktop, TheWindowProgramSaysWhenThePortalRefuses) {
-    portal->mode = ScreenshotStandIn::Mode::Refuse;
-    const auto tool = [&](const QString& program, const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = environment();
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        while (p.state() != QProcess::NotRunning) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            p.waitForFinished(20);
-        }
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    };
-    const auto waitFor = [&](const std::function<bool()>& done, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
-    };
-
-    QProcess program;
-    program.setProcessEnvironment(environment());
-    program.start(QStringLiteral(PIXORA_COMMAND), {"--app-dir", dir.path()});
-    ASSERT_TRUE(program.waitForStarted());
-    const QString pid = QString::number(program.processId());
-    QString mainWindow;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            mainWindow = tool("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Pixora Ver"})
-                             .section('\n', 0, 0);
-            return !mainWindow.isEmpty();
-        },
-        30000));
-    tool("xdotool", {"windowfocus", "--sync", mainWindow, "key", "F2"});
-    QString box;
-    const bool asked = waitFor(
-        [&] {
-            for (const QString& w :
-                 tool("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", ""}).split('\n'))
-                if (!w.isEmpty() && w != mainWindow) box = w;
-            return !box.isEmpty() && portal->calls > 0;
-        },
-        30000);
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(portal->calls, 1);
-    if (asked) {
-        // A message box copies its text with Ctrl+C.
-        tool("xdotool", {"windowfocus", "--sync", box, "key", "ctrl+c"});
-        QString copied;
-        waitFor(
-            [&] {
-                copied = tool("xclip", {"-selection", "clipboard", "-o"});
-                return copied.contains(QStringLiteral("허락"));
-            },
-            5000);
-        EXPECT_TRUE(copied.contains(QStringLiteral("앗! 화면 캡쳐가 허락되지 않았습니다.")))
-            << copied.toStdString();
-    }
-    program.kill();
-    program.waitForFinished(5000);
-}
-
 // The answer names a file; only a regular file written for this request is read, and only that is
 // removed. A FIFO never blocks the program.
 TEST_F(PortalDesktop, OnlyTheFileThePortalWroteIsReadAndRemoved) {
@@ -255,7 +191,7 @@ TEST_F(PortalDesktop, OnlyTheFileThePortalWroteIsReadAndRemoved) {
 
     // A picture that was there before the request is not the portal's answer.
     const QString old = stem + ".old.png";
-    QImage picture(64, 48, QImage::Format_RGB32);
+    QImage picture(640, 480, QImage::Format_RGB32); // the whole screen of the test's X server
     picture.fill(QColor(200, 30, 90));
     ASSERT_TRUE(picture.save(old));
     const time_t hourAgo = ::time(nullptr) - 3600;

@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "JpegInfo.h"
 #include "OutputFixture.h"
+#include "SmallDisk.h"
 #include "core/AppPaths.h"
 #include "output/JpegEncoder.h"
 #include "output/PictureWriter.h"
@@ -173,6 +174,26 @@ TEST_F(SavePage, FullDiskKeepsTheOldFileAndThePageAsTheyWere) {
     EXPECT_EQ(activeCaption(), "Image0");
     EXPECT_TRUE(commands.LastSaveFolder.isEmpty());
     EXPECT_EQ(QDir(appDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"x.jpg"}));
+}
+
+// The same on a real full disk (a tmpfs with no room left): ENOSPC rather than a size limit.
+TEST_F(SavePage, ARealFullDiskKeepsTheOldFileAndThePageAsTheyWere) {
+    SmallDisk disk(64 * 1024);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QByteArray old(700, 'o');
+    QFile file(disk.filePath("x.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    disk.fill();
+    addCaptured(solid(Qt::red, 64, 64));
+    messages.answer(core::Answer::Ok);
+    files.answer(disk.filePath("x.jpg"));
+    EXPECT_EQ(commands.FileSaveAs1Execute(), SaveOutcome::Failed);
+    EXPECT_EQ(messages.texts(), QStringList{kNothingToSave});
+    EXPECT_EQ(readAll(disk.filePath("x.jpg")), old);
+    EXPECT_EQ(activeCaption(), "Image0");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "x.jpg"}));
 }
 
 TEST_F(SavePage, OverwriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
