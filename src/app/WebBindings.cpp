@@ -56,11 +56,14 @@ void bindWebCommands(TFormMain& form) {
     form.navigateGuide = [guide](const QString& address) { guide->Navigate(address); };
 
     if (auto* menu = form.menuBar()->findChild<QMenu*>(menuTitle(Menu::Favourites))) {
-        const QList<web::Favourite> entries =
-            web::readAllFavourites(web::favouritesFolder(), QDir::homePath(),
-                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        web::fillFavouritesMenu(menu, entries,
-                                [guide](const QUrl& url) { guide->FavoritesMenu1UrlClick(url); });
+        // Read on a worker thread: a large browser profile must not hold up the window.
+        web::fillFavouritesMenuLater(
+            menu,
+            [folder = web::favouritesFolder(), home = QDir::homePath(),
+             config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)] {
+                return web::readAllFavourites(folder, home, config);
+            },
+            [guide](const QUrl& url) { guide->FavoritesMenu1UrlClick(url); });
     }
 }
 

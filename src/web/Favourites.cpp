@@ -1,15 +1,19 @@
 #include "web/Favourites.h"
 
+#include "core/OutsideFile.h"
+#include "core/SafeFileWriter.h"
 #include "core/SiteAddresses.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,13 +21,22 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace web {
 
 namespace {
 constexpr qint64 kMaxShortcutBytes = 64 * 1024;
 constexpr qint64 kMaxBookmarksBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxPlacesBytes = 256 * 1024 * 1024;
 constexpr int kMaxDepth = 32;
+
+// A copy of a browser's file, made through the checked reader so a FIFO or device in its place never
+// blocks and a huge one is not copied.
+bool copyOutsideFile(const QString& from, const QString& to, qint64 limit) {
+    const core::OutsideFile file = core::OutsideFile::read(from, limit);
+    return file.ok() && core::SafeFileWriter::write(to, file.bytes);
+}
 
 QString cut(const QString& caption) {
     return caption.size() > kFavouriteMaxLength ? caption.left(kFavouriteMaxLength) + QStringLiteral("..")
@@ -42,10 +55,9 @@ bool isFavouriteAddress(const QUrl& url) {
 }
 
 std::optional<QUrl> readShortcutFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxShortcutBytes) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (bytes.contains('\0')) return std::nullopt;
+    const core::OutsideFile file = core::OutsideFile::read(path, kMaxShortcutBytes);
+    if (!file.ok() || file.bytes.contains('\0')) return std::nullopt;
+    const QByteArray& bytes = file.bytes;
     bool inSection = false;
     for (QByteArray line : bytes.split('\n')) {
         line = line.trimmed();
@@ -126,9 +138,10 @@ QList<Favourite> readChromiumBookmarks(const QString& configHome) {
         const QDir base(configHome + QLatin1Char('/') + QLatin1String(folder));
         if (!base.exists()) continue;
         for (const QFileInfo& profile : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            QFile f(profile.filePath() + QStringLiteral("/Bookmarks"));
-            if (!f.exists() || f.size() > kMaxBookmarksBytes || !f.open(QIODevice::ReadOnly)) continue;
-            const QList<Favourite> roots = parseChromiumBookmarks(f.readAll());
+            const core::OutsideFile file = core::OutsideFile::read(
+                profile.filePath() + QStringLiteral("/Bookmarks"), kMaxBookmarksBytes);
+            if (!file.ok()) continue;
+            const QList<Favourite> roots = parseChromiumBookmarks(file.bytes);
             if (roots.isEmpty()) continue;
             QString caption = QString::fromUtf8(label) + QStringLiteral(" 북마크");
             if (profile.fileName() != QLatin1String("Default"))
@@ -144,9 +157,8 @@ QList<Favourite> readFirefoxPlaces(const QString& placesFile) {
     QTemporaryDir dir;
     if (!dir.isValid()) return {};
     const QString copy = dir.filePath(QStringLiteral("places.sqlite"));
-    if (!QFile::copy(placesFile, copy)) return {};
-    if (QFile::exists(placesFile + QStringLiteral("-wal")))
-        QFile::copy(placesFile + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    if (!copyOutsideFile(placesFile, copy, kMaxPlacesBytes)) return {};
+    copyOutsideFile(placesFile + QStringLiteral("-wal"), copy + QStringLiteral("-wal"), kMaxPlacesBytes);
 
     struct Row {
         qint64 parent;
@@ -184,10 +196,15 @@ QList<Favourite> readFirefoxPlaces(const QString& placesFile) {
     }
     QSqlDatabase::removeDatabase(connection);
 
+    // A damaged or hostile file may repeat ids or make a folder its own ancestor: every id is taken
+    // once, at its first place, so the tree stays as small as the table and loops end.
+    QSet<qint64> visited;
     std::function<QList<Favourite>(qint64, int)> build = [&](qint64 parent, int depth) {
         QList<Favourite> out;
         if (depth > kMaxDepth) return out;
         for (const auto& [id, row] : byParent.value(parent)) {
+            if (visited.contains(id)) continue;
+            visited.insert(id);
             if (row.type == 2) {
                 const QList<Favourite> children = build(id, depth + 1);
                 if (!children.isEmpty()) out << Favourite{cut(row.title), QUrl(), children};
@@ -203,7 +220,8 @@ QList<Favourite> readFirefoxPlaces(const QString& placesFile) {
     for (const QString& name :
          {QStringLiteral("북마크 메뉴"), QStringLiteral("북마크 도구 모음"), QStringLiteral("기타 북마크")}) {
         const qint64 id = rootNames.key(name, -1);
-        if (id < 0) continue;
+        if (id < 0 || visited.contains(id)) continue;
+        visited.insert(id);
         const QList<Favourite> children = build(id, 0);
         if (!children.isEmpty()) out << Favourite{name, QUrl(), children};
     }
@@ -236,6 +254,16 @@ QString favouritesFolder() {
     const QString configured =
         core::SiteAddresses::setting(QStringLiteral("Web"), QStringLiteral("Favorites")).trimmed();
     return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/Favorites") : configured;
+}
+
+void fillFavouritesMenuLater(QMenu* menu, std::function<QList<Favourite>()> read,
+                             const std::function<void(const QUrl&)>& open) {
+    auto* watcher = new QFutureWatcher<QList<Favourite>>(menu);
+    QObject::connect(watcher, &QFutureWatcher<QList<Favourite>>::finished, menu, [menu, watcher, open] {
+        fillFavouritesMenu(menu, watcher->result(), open);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
 }
 
 void fillFavouritesMenu(QMenu* menu, const QList<Favourite>& entries,

@@ -48,6 +48,12 @@ QList<Favourite> readAllFavourites(const QString& shortcutFolder, const QString&
 // The folder of shortcut files from the settings (section "Web", key "Favorites"); ~/Favorites when absent.
 QString favouritesFolder();
 
+// Runs `read` on a worker thread and fills `menu` with what it found once it is done (on the menu's
+// thread), so a large or slow profile never holds up the window. Nothing happens when the menu is gone
+// by then.
+void fillFavouritesMenuLater(QMenu* menu, std::function<QList<Favourite>()> read,
+                             const std::function<void(const QUrl&)>& open);
+
 // Fills `menu` with `entries`; choosing an address calls `open` with it.
 void fillFavouritesMenu(QMenu* menu, const QList<Favourite>& entries,
                         const std::function<void(const QUrl&)>& open);
