@@ -1,6 +1,7 @@
 #include "web/UsageText.h"
 
 #include "core/AppPaths.h"
+#include "core/OutsideFile.h"
 #include "platform/Cp949.h"
 
 #include <QFile>
@@ -16,15 +17,14 @@ QString usageTextFile(int number) {
 }
 
 UsageTextRead readUsageText(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {std::nullopt, QStringLiteral("앗! 사용설명서 파일이 없습니다..!\n%1").arg(path)};
     constexpr qint64 SizeLimit = 8 * 1024 * 1024;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > SizeLimit)
-        return {std::nullopt, QStringLiteral("앗! 사용설명서 파일을 읽을 수 없습니다..!\n%1\n%2")
-                                  .arg(path, file.size() > SizeLimit ? QStringLiteral("파일이 너무 큽니다")
-                                                                     : file.errorString())};
-    QString text = platform::cp949::decode(file.readAll());
+    const core::OutsideFile file = core::OutsideFile::read(path, SizeLimit);
+    if (file.missing())
+        return {std::nullopt, QStringLiteral("앗! 사용설명서 파일이 없습니다..!\n%1").arg(path)};
+    if (!file.ok())
+        return {std::nullopt,
+                QStringLiteral("앗! 사용설명서 파일을 읽을 수 없습니다..!\n%1\n%2").arg(path, file.reason)};
+    QString text = platform::cp949::decode(file.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     return {text, {}};
@@ -52,27 +52,31 @@ QString unmappableCharacters(const QString& text) {
 QList<QStringList> layoutPrintedLines(const QStringList& lines,
                                       const std::function<double(const QString&)>& advance, double pageWidth,
                                       double lineHeight, double pageHeight) {
+    // Linear in the length of a line: each character is measured once on its own, and a piece is
+    // measured whole only to step back where shaping made it wider than the sum of its characters.
+    const auto stepAt = [](const QString& text, qsizetype at) -> qsizetype {
+        return text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    };
     QStringList printed;
     for (const QString& line : lines) {
-        QString rest = PrintIndent + line;
-        // Cut at the last character that still fits; a piece holds at least one character.
-        while (advance(rest) > pageWidth && rest.size() > 1) {
-            qsizetype fit = 1;
-            qsizetype lo = 1, hi = rest.size() - 1;
-            while (lo <= hi) {
-                const qsizetype mid = (lo + hi) / 2;
-                if (advance(rest.left(mid)) <= pageWidth) {
-                    fit = mid;
-                    lo = mid + 1;
-                } else {
-                    hi = mid - 1;
-                }
+        const QString full = PrintIndent + line;
+        qsizetype start = 0;
+        while (start < full.size()) {
+            double used = 0;
+            qsizetype end = start;
+            while (end < full.size()) {
+                const qsizetype step = stepAt(full, end);
+                const double width = advance(full.mid(end, step));
+                if (end > start && used + width > pageWidth) break;
+                used += width;
+                end += step;
             }
-            if (fit < rest.size() && rest.at(fit - 1).isHighSurrogate() && fit > 1) --fit;
-            printed << rest.left(fit);
-            rest = rest.mid(fit);
+            // A piece holds at least one character (a surrogate pair stays whole).
+            while (end - start > stepAt(full, start) && advance(full.mid(start, end - start)) > pageWidth)
+                end -= full.at(end - 1).isLowSurrogate() && end - 2 > start ? 2 : 1;
+            printed << full.mid(start, end - start);
+            start = end;
         }
-        printed << rest;
     }
     const int perPage = std::max(1, int(pageHeight / lineHeight));
     QList<QStringList> pages;

@@ -51,6 +51,27 @@ TEST(UsageTextLayout, IndentWrapAndPageBreak) {
             << c.lines.join('|').toStdString();
 }
 
+// An 80 KB line took time in the square of its length; the work must grow with the line, not its
+// square. Counted in characters measured, which is what the time goes into.
+TEST(UsageTextLayout, ALongLineIsMeasuredInLinearWork) {
+    qint64 measured = 0;
+    const auto advance = [&measured](const QString& s) {
+        measured += s.size();
+        return double(s.size()) * 1.5;
+    };
+    for (const qsizetype length : {qsizetype(8000), qsizetype(80000)}) {
+        measured = 0;
+        const QList<QStringList> pages =
+            layoutPrintedLines({QString(length, QLatin1Char('x'))}, advance, 150, 1, 60);
+        qsizetype printedCharacters = 0;
+        for (const QStringList& page : pages)
+            for (const QString& line : page)
+                printedCharacters += line.size();
+        EXPECT_EQ(printedCharacters, length + PrintIndent.size());
+        EXPECT_LE(measured, 3 * length) << length;
+    }
+}
+
 // Printed to PDF: the page count the layout gives, every line eleven spaces in, the long line continued.
 TEST(UsageTextPrint, PdfHasIndentedLinesWrappedLineAndSecondPage) {
     TempAppDir dir;
