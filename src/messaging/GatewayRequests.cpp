@@ -1,5 +1,6 @@
 #include "messaging/GatewayRequests.h"
 
+#include "core/OutsideFile.h"
 #include "platform/Cp949.h"
 
 #include <QDateTime>
@@ -109,18 +110,18 @@ bool readImages(const AttachmentList* images, OutgoingMessage* out, QString* pro
             *problem = QStringLiteral("이미지 파일 경로가 올바르지 않습니다.");
             return false;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *problem = QStringLiteral("이미지 파일을 읽을 수 없습니다: %1").arg(path);
-            return false;
-        }
-        if (file.size() > kMaxImageBytes) {
+        core::OutsideFile file = core::OutsideFile::read(path, kMaxImageBytes);
+        if (file.status == core::OutsideFile::Status::TooLarge) {
             *problem = QStringLiteral("이미지 파일이 너무 큽니다(최대 %1MB): %2")
                            .arg(kMaxImageBytes >> 20)
                            .arg(path);
             return false;
         }
-        Image image{QFileInfo(path).fileName().toUtf8(), file.readAll()};
+        if (!file.ok()) {
+            *problem = QStringLiteral("이미지 파일을 읽을 수 없습니다: %1").arg(path);
+            return false;
+        }
+        Image image{QFileInfo(path).fileName().toUtf8(), std::move(file.bytes)};
         if (!image.data.startsWith("\xFF\xD8\xFF")) {
             *problem = QStringLiteral("JPEG 파일이 아닙니다: %1").arg(path);
             return false;

@@ -1,5 +1,6 @@
 #include "output/FolderListFile.h"
 
+#include "core/OutsideFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/TextFileEncoding.h"
 #include "platform/Cp949.h"
@@ -276,19 +277,17 @@ FolderListFile::ReadResult FolderListFile::parse(const QByteArray& file) {
 }
 
 FolderListFile::ReadResult FolderListFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A list of folder names; anything near this size is not one.
+    constexpr qint64 SizeLimit = 16 * 1024 * 1024;
+    const core::OutsideFile file = core::OutsideFile::read(path, SizeLimit);
+    if (!file.ok()) {
         ReadResult result;
-        result.error = QStringLiteral("파일을 열 수 없습니다.");
+        result.error = file.missing() || file.status == core::OutsideFile::Status::Failed
+                           ? QStringLiteral("파일을 열 수 없습니다.")
+                           : QStringLiteral("파일을 열 수 없습니다. (%1)").arg(file.reason);
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReadResult result;
-        result.error = QStringLiteral("파일을 끝까지 읽을 수 없습니다.");
-        return result;
-    }
-    return parse(bytes);
+    return parse(file.bytes);
 }
 
 QString FolderListFile::write(const QString& path, const QStringList& names) {

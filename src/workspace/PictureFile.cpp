@@ -1,8 +1,10 @@
 #include "workspace/PictureFile.h"
 
+#include "core/OutsideFile.h"
 #include "workspace/JpegDecoder.h"
 #include "workspace/PictureMemory.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,12 +20,12 @@ PictureLoad failed(const QString& why) {
 }
 
 PictureLoad loadJpeg(const QString& path, const LoadProgress& progress) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
-    // The compressed bytes stay with the picture, so a file beyond the budget is refused unread.
-    if (file.size() > pictureByteBudget()) return failed(QStringLiteral("file too large"));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+    // The compressed bytes stay with the picture, so a file beyond the budget is refused.
+    core::OutsideFile file = core::OutsideFile::read(path, pictureByteBudget());
+    if (!file.ok())
+        return failed(file.status == core::OutsideFile::Status::TooLarge ? QStringLiteral("file too large")
+                                                                         : file.reason);
+    const QByteArray data = std::move(file.bytes);
     QString error;
     QImage image = decodeJpeg(data, progress, &error);
     if (image.isNull()) return failed(error);
@@ -40,8 +42,8 @@ quint32 little32(const QByteArray& b, int at) {
 
 // Qt's reader shows a cut-off bitmap with its missing rows blank; a file that ends before its pixels
 // do is damaged, so the uncompressed layouts are measured against the file's length first.
-bool bitmapTruncated(QFile& file) {
-    const QByteArray head = file.read(30);
+bool bitmapTruncated(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(34);
     if (head.size() < 30 || !head.startsWith("BM")) return false; // the reader reports these itself
     const quint32 pixelsAt = little32(head, 10);
     const quint32 infoSize = little32(head, 14);
@@ -52,26 +54,28 @@ bool bitmapTruncated(QFile& file) {
         height = quint16(little32(head, 18) >> 16);
         bitsPerPixel = quint16(little32(head, 22) >> 16);
     } else {
-        const QByteArray more = file.read(4);
-        if (more.size() < 4) return true;
+        if (head.size() < 34) return true;
         width = qint32(little32(head, 18));
         height = qint32(little32(head, 22));
         bitsPerPixel = quint16(little32(head, 26) >> 16);
-        compression = little32(head + more, 30);
+        compression = little32(head, 30);
     }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (!uncompressed || width <= 0 || bitsPerPixel <= 0) return false;
     const qint64 stride = (width * bitsPerPixel + 31) / 32 * 4;
-    return qint64(pixelsAt) + stride * qAbs(height) > file.size();
+    return qint64(pixelsAt) + stride * qAbs(height) > bytes.size();
 }
 
 PictureLoad loadBitmap(const QString& path) {
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
-        if (bitmapTruncated(file)) return failed(QStringLiteral("file ends before its pixels do"));
-    }
-    QImageReader reader(path, QByteArrayLiteral("bmp"));
+    // An uncompressed bitmap holds at most four bytes a pixel plus its header and palette.
+    core::OutsideFile file = core::OutsideFile::read(path, pictureByteBudget() + 1024 * 1024);
+    if (!file.ok())
+        return failed(file.status == core::OutsideFile::Status::TooLarge ? QStringLiteral("file too large")
+                                                                         : file.reason);
+    if (bitmapTruncated(file.bytes)) return failed(QStringLiteral("file ends before its pixels do"));
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("bmp"));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
