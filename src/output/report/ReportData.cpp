@@ -28,6 +28,19 @@ int ReportData::rowCount() const {
     return std::max<int>(1, int(dataSets.first().rows.size()));
 }
 
+namespace {
+
+// Variables are named without regard to case, like every other name in brackets.
+std::optional<QString> variableValue(const ReportData& data, const QString& name) {
+    const auto exact = data.variables.constFind(name);
+    if (exact != data.variables.cend()) return *exact;
+    for (auto it = data.variables.cbegin(); it != data.variables.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return *it;
+    return std::nullopt;
+}
+
+} // namespace
+
 QString expandExpressions(const QString& text, const ReportData& data, const PageContext& page,
                           bool escapeHtml) {
     QString out;
@@ -49,8 +62,8 @@ QString expandExpressions(const QString& text, const ReportData& data, const Pag
             value = QString::number(page.pageNumber);
         else if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0)
             value = QString::number(page.totalPages);
-        else if (data.variables.contains(name))
-            value = data.variables.value(name);
+        else if (const std::optional<QString> variable = variableValue(data, name))
+            value = variable;
         else if (const QVariant v = data.field(name, page.row);
                  v.isValid() && v.typeId() != QMetaType::QImage)
             value = v.toString();

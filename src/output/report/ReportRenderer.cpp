@@ -1,12 +1,16 @@
 #include "output/report/ReportRenderer.h"
 
+#include "core/AppPaths.h"
+#include "core/OutsideFile.h"
 #include "core/SafeFileWriter.h"
 #include "output/report/Barcode.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -49,15 +53,76 @@ void paintText(QPainter& painter, const ReportObject& object, const QString& tex
     painter.restore();
 }
 
+// A rich-text document that loads nothing by itself: no style sheet, picture or background from a
+// path or address the text names. Only pictures the template names by a relative path inside AppDir
+// are shown; every other picture name gets an empty picture, so Qt never reads the file either.
+class SealedTextDocument : public QTextDocument {
+public:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+
+    // Gives every picture the document names (images, backgrounds) its content before layout.
+    void settlePictures() {
+        QStringList names;
+        for (const QTextFormat& format : allFormats()) {
+            if (format.isImageFormat()) names << format.toImageFormat().name();
+            if (format.hasProperty(QTextFormat::BackgroundImageUrl))
+                names << format.stringProperty(QTextFormat::BackgroundImageUrl);
+        }
+        for (const QString& name : names)
+            addResource(QTextDocument::ImageResource, QUrl(name), templatePicture(name));
+    }
+
+private:
+    static QImage templatePicture(const QString& name) {
+        QImage empty(1, 1, QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        const QUrl url(name);
+        if (name.isEmpty() || !url.isRelative() || QDir::isAbsolutePath(name)) return empty;
+        const QString appDir = QFileInfo(core::AppPaths::appDir()).canonicalFilePath();
+        const QString path = QFileInfo(QDir(appDir).filePath(url.path())).canonicalFilePath();
+        if (appDir.isEmpty() || path.isEmpty() || !path.startsWith(appDir + QLatin1Char('/'))) return empty;
+        const core::OutsideFile file = core::OutsideFile::read(path, MaxPictureBytes);
+        if (!file.ok()) return empty;
+        QImage image;
+        QBuffer buffer(const_cast<QByteArray*>(&file.bytes));
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (reader.size().isValid() &&
+            qint64(reader.size().width()) * reader.size().height() <= MaxPicturePixels)
+            image = reader.read();
+        return image.isNull() ? empty : image;
+    }
+
+    static constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxPicturePixels = 40 * 1000 * 1000;
+};
+
+void paintRefused(QPainter& painter, const QRectF& frame) {
+    painter.save();
+    painter.setPen(QPen(Qt::red, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    painter.drawLine(frame.topLeft(), frame.bottomRight());
+    painter.drawLine(frame.topRight(), frame.bottomLeft());
+    painter.restore();
+}
+
 void paintRichText(QPainter& painter, const ReportObject& object, const QString& html) {
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&textLayoutDevice()));
+    // Expressions may have made the text longer than the template was allowed to hold.
+    if (!richTextLimitFault(html).isEmpty()) {
+        paintRefused(painter, object.rect);
+        return;
+    }
+    SealedTextDocument doc;
     doc.setDocumentMargin(0);
     QFont font(object.fontFamily);
     font.setPointSizeF(object.fontSize);
     doc.setDefaultFont(font);
     doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(object.color.name()));
     doc.setHtml(html);
+    // Pictures are settled before the layout exists, so nothing is laid out with a picture unread.
+    doc.settlePictures();
+    doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&textLayoutDevice()));
     doc.setTextWidth(object.rect.width() * TextUnitsPerMm);
     painter.save();
     painter.translate(object.rect.topLeft());
@@ -246,16 +311,22 @@ QString exportPdf(const PreparedReport& report, const QString& path) {
     return {};
 }
 
+QStringList exportImageNames(const PreparedReport& report, const QString& path) {
+    const int pages = report.pageCount();
+    if (pages <= 1) return {path};
+    const QFileInfo info(path);
+    QStringList names;
+    for (int i = 0; i < pages; ++i)
+        names << info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_%1").arg(i + 1) +
+                     (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+    return names;
+}
+
 QString exportImages(const PreparedReport& report, const QString& path, const char* format,
                      double dotsPerInch) {
-    const int pages = report.pageCount();
-    const QFileInfo info(path);
-    for (int i = 0; i < pages; ++i) {
-        QString target = path;
-        if (pages > 1)
-            target = info.path() + QLatin1Char('/') + info.completeBaseName() +
-                     QStringLiteral("_%1").arg(i + 1) +
-                     (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+    const QStringList targets = exportImageNames(report, path);
+    for (int i = 0; i < targets.size(); ++i) {
+        const QString& target = targets.at(i);
         const QImage image = report.pageImage(i, dotsPerInch);
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -51,6 +51,9 @@ QString printReport(QPrinter& printer, const PreparedReport& report);
 QString exportPdf(const PreparedReport& report, const QString& path);
 // Exports pages as picture files in `format` ("PNG", "JPEG", "BMP"): one page under `path`, more
 // pages as name_1.ext, name_2.ext, ... . Returns an error text, empty on success.
+// The files exportImages writes for `path`: `path` itself for one page, name_1.ext, ... for more.
+QStringList exportImageNames(const PreparedReport& report, const QString& path);
+// Callers ask before any of them is replaced.
 QString exportImages(const PreparedReport& report, const QString& path, const char* format,
                      double dotsPerInch = 200);
 

@@ -1,5 +1,6 @@
 #include "output/report/ReportTemplate.h"
 
+#include "core/OutsideFile.h"
 #include "core/SafeFileWriter.h"
 
 #include <QFile>
@@ -53,16 +54,36 @@ struct Reader {
     }
     QColor color(const QJsonObject& o, const QString& key, const QColor& fallback) {
         if (!o.contains(key)) return fallback;
+        if (!o.value(key).isString()) {
+            fail(QStringLiteral("'%1' 값이 글자가 아닙니다").arg(key));
+            return fallback;
+        }
         const QString name = o.value(key).toString();
         if (name == QLatin1String("none")) return {};
         const QColor c = QColor::fromString(name);
         if (!c.isValid()) fail(QStringLiteral("'%1' 색이 올바르지 않습니다").arg(key));
         return c.isValid() ? c : fallback;
     }
+    // A section that must be an object (or absent: empty).
+    QJsonObject object(const QJsonObject& o, const QString& key) {
+        if (!o.contains(key)) return {};
+        if (!o.value(key).isObject()) fail(QStringLiteral("'%1' 값이 항목 묶음({ })이 아닙니다").arg(key));
+        return o.value(key).toObject();
+    }
+    // A list that must be an array (or absent: empty).
+    QJsonArray array(const QJsonObject& o, const QString& key) {
+        if (!o.contains(key)) return {};
+        if (!o.value(key).isArray()) fail(QStringLiteral("'%1' 값이 목록([ ])이 아닙니다").arg(key));
+        return o.value(key).toArray();
+    }
     template <typename E>
     E choice(const QJsonObject& o, const QString& key, E fallback,
              const QList<std::pair<QString, E>>& names) {
         if (!o.contains(key)) return fallback;
+        if (!o.value(key).isString()) {
+            fail(QStringLiteral("'%1' 값이 글자가 아닙니다").arg(key));
+            return fallback;
+        }
         const QString value = o.value(key).toString();
         for (const auto& [n, e] : names)
             if (n == value) return e;
@@ -123,6 +144,8 @@ ReportObject readObject(Reader& r, const QJsonObject& o) {
     obj.field = r.text(o, QStringLiteral("field"), obj.field);
     obj.fit = r.choice(o, QStringLiteral("fit"), obj.fit, FitNames);
     obj.text = r.text(o, QStringLiteral("text"), {});
+    if (obj.kind == ObjectKind::RichText)
+        if (const QString fault = richTextLimitFault(obj.text); !fault.isEmpty()) r.fail(fault);
     obj.fontFamily = r.text(o, QStringLiteral("font"), obj.fontFamily);
     obj.fontSize = r.length(o, QStringLiteral("fontSize"), obj.fontSize);
     if (obj.fontSize < 1 || obj.fontSize > 1000) r.fail(QStringLiteral("'fontSize' 값이 올바르지 않습니다"));
@@ -186,6 +209,26 @@ QJsonObject writeObject(const ReportObject& obj) {
 }
 
 } // namespace
+
+QString richTextLimitFault(const QString& html) {
+    if (html.size() > RichTextMaxLength)
+        return QStringLiteral("서식 있는 글이 너무 깁니다 (%1자까지)").arg(RichTextMaxLength);
+    int depth = 0;
+    for (qsizetype at = html.indexOf(QLatin1Char('<')); at >= 0;
+         at = html.indexOf(QLatin1Char('<'), at + 1)) {
+        const QStringView rest = QStringView(html).mid(at + 1);
+        const bool closing = rest.startsWith(QLatin1Char('/'));
+        const QStringView name = rest.mid(closing ? 1 : 0);
+        if (!name.startsWith(QLatin1String("table"), Qt::CaseInsensitive)) continue;
+        if (name.size() > 5 && name.at(5).isLetterOrNumber()) continue; // another tag, <tablex>
+        depth += closing ? -1 : 1;
+        depth = std::max(depth, 0);
+        if (depth > RichTextMaxTableDepth)
+            return QStringLiteral("서식 있는 글의 표가 너무 깊이 겹쳐 있습니다 (%1겹까지)")
+                .arg(RichTextMaxTableDepth);
+    }
+    return {};
+}
 
 QSizeF paperSize(const QString& paper) {
     for (const PaperEntry& p : Papers)
@@ -262,8 +305,19 @@ ParseResult parseTemplate(const QByteArray& bytes) {
     const QJsonObject root = doc.object();
     if (root.value(QStringLiteral("format")).toString() != FormatTag)
         return damaged(QStringLiteral("리포트 양식파일 형식이 아닙니다"));
-    const int version = root.value(QStringLiteral("version")).toInt(0);
-    if (version < 1) return damaged(QStringLiteral("버전 표시가 없습니다"));
+    const QJsonValue versionValue = root.value(QStringLiteral("version"));
+    if (versionValue.isUndefined()) return damaged(QStringLiteral("버전 표시가 없습니다"));
+    // A whole number from 1 up; "1", 1.5, 0 or true are not versions of this format.
+    const double versionNumber = versionValue.toDouble(0);
+    if (!versionValue.isDouble() || versionNumber < 1 || versionNumber != std::floor(versionNumber) ||
+        versionNumber > 1e9)
+        return damaged(QStringLiteral("버전 표시 '%1'이(가) 올바르지 않습니다")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{versionValue})
+                                                      .toJson(QJsonDocument::Compact)
+                                                      .mid(1)
+                                                      .chopped(1)
+                                                      .left(40))));
+    const int version = int(versionNumber);
     if (version > ReportTemplate::CurrentVersion)
         return ParseResult{
             ReportTemplate{},
@@ -274,7 +328,7 @@ ParseResult parseTemplate(const QByteArray& bytes) {
 
     Reader r;
     ReportTemplate t;
-    const QJsonObject page = root.value(QStringLiteral("page")).toObject();
+    const QJsonObject page = r.object(root, QStringLiteral("page"));
     t.page.paper = r.text(page, QStringLiteral("paper"), t.page.paper);
     if (!paperNames().contains(t.page.paper, Qt::CaseInsensitive))
         r.fail(QStringLiteral("용지 '%1'을(를) 알 수 없습니다").arg(t.page.paper));
@@ -299,7 +353,7 @@ ParseResult parseTemplate(const QByteArray& bytes) {
         if (!pv.isObject()) return damaged(QStringLiteral("페이지 항목이 올바르지 않습니다"));
         const QJsonObject po = pv.toObject();
         ReportPage rp;
-        for (const QJsonValue& ov : po.value(QStringLiteral("objects")).toArray()) {
+        for (const QJsonValue& ov : r.array(po, QStringLiteral("objects"))) {
             if (!ov.isObject()) return damaged(QStringLiteral("개체 항목이 올바르지 않습니다"));
             rp.objects.append(readObject(r, ov.toObject()));
         }
@@ -314,16 +368,15 @@ ParseResult parseTemplate(const QByteArray& bytes) {
 }
 
 ParseResult loadTemplate(const QString& path) {
-    if (!QFileInfo::exists(path)) return ParseResult{};
-    QFile file(path);
     constexpr qint64 SizeLimit = 16 * 1024 * 1024;
-    if (!file.open(QIODevice::ReadOnly))
-        return ParseResult{
-            ReportTemplate{},
-            QStringLiteral("앗! 리포트 양식파일을 읽을 수 없습니다..!\n%1").arg(file.errorString())};
-    if (file.size() > SizeLimit)
+    const core::OutsideFile file = core::OutsideFile::read(path, SizeLimit);
+    if (file.missing()) return ParseResult{};
+    if (file.status == core::OutsideFile::Status::TooLarge)
         return ParseResult{ReportTemplate{}, QStringLiteral("앗! 리포트 양식파일이 너무 큽니다..!")};
-    return parseTemplate(file.readAll());
+    if (!file.ok())
+        return ParseResult{ReportTemplate{},
+                           QStringLiteral("앗! 리포트 양식파일을 읽을 수 없습니다..!\n%1").arg(file.reason)};
+    return parseTemplate(file.bytes);
 }
 
 QString saveTemplate(const ReportTemplate& report, const QString& path) {

@@ -92,6 +92,14 @@ ParseResult loadTemplate(const QString& path);
 // Writes a template file through a temporary file; returns an error text, empty on success.
 QString saveTemplate(const ReportTemplate& report, const QString& path);
 
+// Limits of a rich-text object: laying out tables inside tables takes time that grows steeply with
+// the depth, so deeper nesting and longer texts are refused (when loading, and again when painting
+// texts that grew through their expressions).
+inline constexpr int RichTextMaxTableDepth = 6;
+inline constexpr qsizetype RichTextMaxLength = 100000;
+// Empty when `html` is within the limits; otherwise a Korean reason.
+QString richTextLimitFault(const QString& html);
+
 // Paper names and their portrait sizes in millimetres.
 QSizeF paperSize(const QString& paper);
 QStringList paperNames();
