@@ -15,6 +15,20 @@ public:
     }
 
     std::optional<QStringList> runMultiple(QWidget* parent, const FileDialogRequest& request) override {
+        int filter = 0;
+        return show(parent, request, filter);
+    }
+
+    std::optional<FileDialogChoice> runChoosingFilter(QWidget* parent,
+                                                      const FileDialogRequest& request) override {
+        int filter = request.filterIndex;
+        const std::optional<QStringList> chosen = show(parent, request, filter);
+        if (!chosen) return std::nullopt;
+        return FileDialogChoice{chosen->first(), filter};
+    }
+
+private:
+    static std::optional<QStringList> show(QWidget* parent, const FileDialogRequest& request, int& filter) {
         QFileDialog dialog(parent, request.title, request.directory);
         const bool save = request.mode == FileDialogRequest::Mode::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -35,6 +49,7 @@ public:
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+        filter = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
         return chosen;
     }
 };

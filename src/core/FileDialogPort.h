@@ -21,6 +21,12 @@ struct FileDialogRequest {
     bool multiple = false; // open several files at once (runMultiple)
 };
 
+// A chosen file with the filter (the file type) that was selected when the user accepted.
+struct FileDialogChoice {
+    QString path;
+    int filterIndex = 0; // zero-based, into the request's filter list
+};
+
 // Every file dialog of the program goes through this port, so tests can answer them.
 class FileDialogPort {
 public:
@@ -29,6 +35,14 @@ public:
     virtual std::optional<QString> run(QWidget* parent, const FileDialogRequest& request) = 0;
     // The chosen paths in the order the dialog gives them, or nothing when the user cancelled.
     // Ports that choose one file at a time answer with that one file.
+    // The chosen path and the selected filter, or nothing when the user cancelled. Ports that know
+    // no filter answer with the request's own filterIndex.
+    virtual std::optional<FileDialogChoice> runChoosingFilter(QWidget* parent,
+                                                              const FileDialogRequest& request) {
+        const std::optional<QString> one = run(parent, request);
+        if (!one) return std::nullopt;
+        return FileDialogChoice{*one, request.filterIndex};
+    }
     virtual std::optional<QStringList> runMultiple(QWidget* parent, const FileDialogRequest& request) {
         const std::optional<QString> one = run(parent, request);
         if (!one) return std::nullopt;

@@ -166,10 +166,11 @@ TEST_F(ReportCommandsTest, PreviewShowsDamagedTemplateAsEmptyReportAndExports) {
     dialogs.answer(appDir.file(QStringLiteral("사본.frf")));
     QTest::mouseClick(preview.SaveButton, Qt::LeftButton);
     EXPECT_EQ(loadTemplate(appDir.file(QStringLiteral("사본.frf"))).report, t);
-    messages.answer(core::Answer::Ok);
+    // A name with no extension of the offered types is saved as the chosen type, its extension added.
     dialogs.answer(appDir.file(QStringLiteral("무엇.xyz")));
     QTest::mouseClick(preview.SaveButton, Qt::LeftButton);
-    EXPECT_EQ(messages.asked.size(), 2);
+    EXPECT_EQ(loadTemplate(appDir.file(QStringLiteral("무엇.xyz.frf"))).report, t);
+    EXPECT_EQ(messages.asked.size(), 1);
 }
 
 TEST_F(ReportCommandsTest, DesignerMovesAndResizesWithTheMouseWithUndoAndSaves) {

@@ -46,7 +46,21 @@ std::optional<QString> ScriptedFileDialogs::run(QWidget* parent, const core::Fil
 std::optional<QStringList> ScriptedFileDialogs::runMultiple(QWidget*,
                                                             const core::FileDialogRequest& request) {
     asked.append(request);
+    if (!filters_.isEmpty()) filters_.dequeue();
     if (!answers_.isEmpty()) return answers_.dequeue();
     ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
     return std::nullopt;
+}
+
+std::optional<core::FileDialogChoice>
+ScriptedFileDialogs::runChoosingFilter(QWidget*, const core::FileDialogRequest& request) {
+    asked.append(request);
+    const int filter = filters_.isEmpty() ? -1 : filters_.dequeue();
+    if (answers_.isEmpty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<QStringList> chosen = answers_.dequeue();
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return core::FileDialogChoice{chosen->first(), filter < 0 ? request.filterIndex : filter};
 }

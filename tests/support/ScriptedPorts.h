@@ -32,14 +32,26 @@ public:
     // Next dialog returns `path`; an empty optional answers Cancel.
     void answer(std::optional<QString> path) {
         answers_.enqueue(path ? std::optional<QStringList>(QStringList{*path}) : std::nullopt);
+        filters_.enqueue(-1);
+    }
+    // Next dialog returns `path` with the filter (file type) `filterIndex` selected.
+    void answerWithFilter(const QString& path, int filterIndex) {
+        answers_.enqueue(QStringList{path});
+        filters_.enqueue(filterIndex);
     }
     // Next dialog returns all of `paths` (a multiple selection).
-    void answerMany(const QStringList& paths) { answers_.enqueue(paths); }
+    void answerMany(const QStringList& paths) {
+        answers_.enqueue(paths);
+        filters_.enqueue(-1);
+    }
     std::optional<QString> run(QWidget* parent, const core::FileDialogRequest& request) override;
     std::optional<QStringList> runMultiple(QWidget* parent, const core::FileDialogRequest& request) override;
+    std::optional<core::FileDialogChoice> runChoosingFilter(QWidget* parent,
+                                                            const core::FileDialogRequest& request) override;
 
     QList<core::FileDialogRequest> asked;
 
 private:
     QQueue<std::optional<QStringList>> answers_;
+    QQueue<int> filters_; // -1: the request's own filter
 };

@@ -199,7 +199,9 @@ void TReportDesigner::updateTitle() {
 
 void TReportDesigner::setTemplate(ReportTemplate t, const QString& path) {
     report_ = std::move(t);
+    saved_ = report_;
     path_ = path;
+    pathUnread_ = false;
     undo_.clear();
     redo_.clear();
     Canvas->setPageIndex(0);
@@ -213,6 +215,30 @@ void TReportDesigner::loadTemplateFile(const QString& path) {
     if (!read.ok())
         core::showMessage(this, read.error + QStringLiteral("\n%1").arg(path), core::Icon::Warning);
     setTemplate(read.report, path);
+    // What is on screen is not what that file holds: it is never written without a question.
+    pathUnread_ = !read.ok();
+}
+
+bool TReportDesigner::isModified() const {
+    return report_ != saved_;
+}
+
+bool TReportDesigner::confirmClose() {
+    if (!isModified()) return true;
+    switch (core::showMessage(this, QStringLiteral("변경된 리포트 양식을 저장하시겠습니까?"),
+                              core::Icon::Question, core::Buttons::YesNoCancel)) {
+    case core::Answer::Yes:
+        return save();
+    case core::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Esc, 닫기 and the window's close box (QDialog's close event rejects) all come here.
+void TReportDesigner::reject() {
+    if (confirmClose()) QDialog::reject();
 }
 
 ReportObject* TReportDesigner::current() {
@@ -377,12 +403,13 @@ void TReportDesigner::applyPage() {
 }
 
 bool TReportDesigner::save() {
-    if (path_.isEmpty()) return saveAs();
+    if (path_.isEmpty() || pathUnread_) return saveAs();
     const QString error = saveTemplate(report_, path_);
     if (!error.isEmpty()) {
         core::showMessage(this, error, core::Icon::Warning);
         return false;
     }
+    saved_ = report_;
     return true;
 }
 
@@ -396,13 +423,17 @@ bool TReportDesigner::saveAs() {
     request.defaultSuffix = QStringLiteral("frf");
     const std::optional<QString> chosen = core::fileDialogPort().run(this, request);
     if (!chosen) return false;
+    // The dialog asked before replacing a file, so a file that could not be read may be chosen now.
     const QString previous = path_;
+    const bool previousUnread = pathUnread_;
     path_ = *chosen;
+    pathUnread_ = false;
     if (save()) {
         updateTitle();
         return true;
     }
     path_ = previous;
+    pathUnread_ = previousUnread;
     return false;
 }
 

@@ -43,6 +43,10 @@ public:
     bool save();
     bool saveAs();
     void open();
+    // True when the template differs from what was last loaded or saved.
+    bool isModified() const;
+    // Closing (닫기, Esc, the window's close box) asks first when there are unsaved changes.
+    void reject() override;
 
     // Side panel fields (named for tests).
     QLineEdit* NameEdit;
@@ -52,6 +56,8 @@ public:
     QCheckBox* LandscapeBox;
 
 private:
+    // Asks about unsaved changes: false when the designer must stay open.
+    bool confirmClose();
     void remember(); // before every change, for undo
     void setTemplate(ReportTemplate t, const QString& path);
     void showProperties();
@@ -63,6 +69,9 @@ private:
     ReportData sample_;
     ReportTemplate report_;
     QString path_;
+    // The file at path_ could not be read: saving asks for a name instead of writing over it.
+    bool pathUnread_ = false;
+    ReportTemplate saved_; // as last loaded or saved
     QList<ReportTemplate> undo_, redo_;
     bool filling_ = false;
 

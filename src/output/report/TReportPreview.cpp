@@ -130,32 +130,90 @@ void TReportPreview::LoadButtonClick() {
     if (path) loadTemplateFile(*path);
 }
 
+namespace {
+
+// The types the preview saves, in the order of its save dialog's filter list.
+struct SaveType {
+    QString filter;
+    QStringList suffixes;    // the first is added to a name without one of them
+    const char* imageFormat; // null: not a picture export
+};
+
+const QList<SaveType>& saveTypes() {
+    static const QList<SaveType> types{
+        {QStringLiteral("리포트 양식파일 (*.frf)"), {QStringLiteral("frf")}, nullptr},
+        {QStringLiteral("PDF 파일 (*.pdf)"), {QStringLiteral("pdf")}, nullptr},
+        {QStringLiteral("PNG 그림 (*.png)"), {QStringLiteral("png")}, "PNG"},
+        {QStringLiteral("JPEG 그림 (*.jpg *.jpeg)"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, "JPEG"},
+        {QStringLiteral("BMP 그림 (*.bmp)"), {QStringLiteral("bmp")}, "BMP"},
+    };
+    return types;
+}
+
+} // namespace
+
+QString TReportPreview::proposedSaveName() const {
+    const QString base =
+        templatePath_.isEmpty() ? QStringLiteral("리포트") : QFileInfo(templatePath_).completeBaseName();
+    return base + QStringLiteral(".frf");
+}
+
 void TReportPreview::SaveButtonClick() {
     core::FileDialogRequest request;
     request.mode = core::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("저장 / 내보내기");
-    request.filter = QStringLiteral("리포트 양식파일 (*.frf);;PDF 파일 (*.pdf);;PNG 그림 (*.png);;"
-                                    "JPEG 그림 (*.jpg *.jpeg);;BMP 그림 (*.bmp)");
-    request.directory = templatePath_.isEmpty() ? core::AppPaths::appDir() : QFileInfo(templatePath_).path();
-    request.fileName = templatePath_.isEmpty() ? QString() : QFileInfo(templatePath_).fileName();
-    request.defaultSuffix = QStringLiteral("frf");
-    const std::optional<QString> path = core::fileDialogPort().run(this, request);
-    if (!path) return;
-    const QString suffix = QFileInfo(*path).suffix().toLower();
+    QStringList filters;
+    for (const SaveType& type : saveTypes())
+        filters << type.filter;
+    request.filter = filters.join(QStringLiteral(";;"));
+    // The user's own folder, never the folder of the shipped templates under their own names.
+    request.directory = core::AppPaths::captureImageFolder();
+    request.fileName = proposedSaveName();
+    const std::optional<core::FileDialogChoice> chosen =
+        core::fileDialogPort().runChoosingFilter(this, request);
+    if (!chosen) return;
+    // A name with the extension of one of the offered types is saved as that type; any other name is
+    // saved as the type chosen in the dialog, with that type's extension added.
+    QString path = chosen->path;
+    const QString suffix = QFileInfo(path).suffix();
+    int typeIndex = std::clamp(chosen->filterIndex, 0, int(saveTypes().size()) - 1);
+    for (int i = 0; i < saveTypes().size(); ++i)
+        if (saveTypes().at(i).suffixes.contains(suffix, Qt::CaseInsensitive)) typeIndex = i;
+    const SaveType& type = saveTypes().at(typeIndex);
+    if (!type.suffixes.contains(suffix, Qt::CaseInsensitive)) {
+        path += QLatin1Char('.') + type.suffixes.first();
+        // The dialog asked about the name as typed, not about this one.
+        if (QFileInfo::exists(path) &&
+            core::showMessage(
+                this, QStringLiteral("같은 이름의 파일이 이미 있습니다.\n%1\n바꾸시겠습니까?").arg(path),
+                core::Icon::Question, core::Buttons::YesNo) != core::Answer::Yes)
+            return;
+    }
+
     QString error;
-    if (suffix == QLatin1String("frf")) {
-        error = saveTemplate(report_->reportTemplate(), *path);
-        if (error.isEmpty()) templatePath_ = *path;
-    } else if (suffix == QLatin1String("pdf")) {
-        error = exportPdf(*report_, *path);
-    } else if (suffix == QLatin1String("png")) {
-        error = exportImages(*report_, *path, "PNG");
-    } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        error = exportImages(*report_, *path, "JPEG");
-    } else if (suffix == QLatin1String("bmp")) {
-        error = exportImages(*report_, *path, "BMP");
+    if (!type.imageFormat && type.suffixes.first() == QLatin1String("frf")) {
+        error = saveTemplate(report_->reportTemplate(), path);
+        if (error.isEmpty()) templatePath_ = path;
+    } else if (!type.imageFormat) {
+        error = exportPdf(*report_, path);
     } else {
-        error = QStringLiteral("앗! 저장할 수 없는 파일 형식입니다..!\n(.frf, .pdf, .png, .jpg, .bmp)");
+        // Pages beyond the first go to name_1, name_2, ...: files of those names are replaced only
+        // when the user says so, once for all of them.
+        QStringList existing;
+        const QStringList targets = exportImageNames(*report_, path);
+        for (const QString& target : targets)
+            if (QFileInfo::exists(target) && target != path) existing << QFileInfo(target).fileName();
+        if (!existing.isEmpty()) {
+            const QString shown = existing.size() > 5
+                                      ? existing.mid(0, 5).join('\n') + QStringLiteral("\n...")
+                                      : existing.join('\n');
+            if (core::showMessage(
+                    this,
+                    QStringLiteral("같은 이름의 파일이 이미 있습니다.\n%1\n모두 바꾸시겠습니까?").arg(shown),
+                    core::Icon::Question, core::Buttons::YesNo) != core::Answer::Yes)
+                return;
+        }
+        error = exportImages(*report_, path, type.imageFormat);
     }
     if (!error.isEmpty()) core::showMessage(this, error, core::Icon::Warning);
 }

@@ -38,6 +38,7 @@ public:
     ReportPageView* PageView;
 
     void LoadButtonClick();
+    // Saves the template or exports the pages as the type chosen in the dialog says.
     void SaveButtonClick();
     void PrintButtonClick();
     // Zoom by the box's entry: fit page, fit width or a percentage.
@@ -50,6 +51,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The name the save dialog proposes (in the personal save folder): the template's own name.
+    QString proposedSaveName() const;
     void setTemplate(ReportTemplate t, const QString& path);
 
     ReportData data_;
