@@ -161,9 +161,24 @@ TEST(ReportLayout, PictureFitModes) {
 }
 
 TEST(ReportBarcode, UnknownSymbologyOrBadDataFailsWithAReason) {
-    EXPECT_FALSE(encodeBarcode(QStringLiteral("Hologram"), QStringLiteral("x"), true).ok());
-    EXPECT_FALSE(encodeBarcode(QStringLiteral("EAN13"), QStringLiteral("not digits"), true).ok());
-    EXPECT_FALSE(encodeBarcode(QStringLiteral("QR"), QString(), true).ok());
+    struct Refused {
+        const char* symbology;
+        QString data;
+        const char* reason; // part of the reason
+    };
+    const Refused refused[] = {
+        {"Hologram", "x", "바코드 종류 'Hologram'을(를) 알 수 없습니다"},
+        {"QR", QString(), "바코드 데이터가 비어 있습니다"},
+        {"EAN13", "not digits", "Invalid character in data"},
+        {"EAN13", "12345678901234", "too long"},
+    };
+    for (const Refused& r : refused) {
+        const BarcodeDrawing code = encodeBarcode(QString::fromLatin1(r.symbology), r.data, true);
+        EXPECT_FALSE(code.ok()) << r.symbology;
+        EXPECT_TRUE(code.error.contains(QString::fromUtf8(r.reason)))
+            << r.symbology << ": " << code.error.toStdString();
+        EXPECT_TRUE(code.bars.isEmpty());
+    }
     const BarcodeDrawing code = encodeBarcode(QStringLiteral("Code128"), QStringLiteral("PIXORA"), true);
     ASSERT_TRUE(code.ok());
     EXPECT_GT(code.bars.size(), 10);
@@ -230,22 +245,119 @@ TEST(ReportPrint, PdfPageHoldsPictureTextAndReadableQrCode) {
     EXPECT_EQ(decoded.trimmed(), QByteArray("QR-Code:PIXORA 2026-12-13 p1"));
 }
 
-TEST(ReportExport, PicturePagesOneFileEachAndTheSamePixels) {
+// Largest channel difference of two pictures of one size, and the mean over all channels.
+struct PictureDifference {
+    int largest = 0;
+    QPoint where; // of the largest
+    double mean = 0;
+};
+PictureDifference difference(const QImage& a, const QImage& b) {
+    PictureDifference d;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int delta : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                if (std::abs(delta) > d.largest) {
+                    d.largest = std::abs(delta);
+                    d.where = QPoint(x, y);
+                }
+                sum += std::abs(delta);
+            }
+        }
+    d.mean = double(sum) / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// Every page is compared whole: with the page as the renderer paints it (exact for PNG and BMP, at a
+// JPEG's tolerance otherwise), and with a reference composed here without the renderer: the picture's
+// quadrant colours everywhere but a band of a few pixels along the quadrant borders that smoothing blurs
+// (the picture is stretched 1.03 times across and 2.4 times down).
+// Linear codes printed through the PDF path decode back to their data with zbarimg, as the QR code
+// above does: Code 128 with the expanded expression, EAN-13 with its check digit added.
+TEST(ReportPrint, LinearCodesDecodeBackToTheirData) {
+    ReportTemplate t;
+    ReportObject code128 = object(ObjectKind::Barcode, {20, 20, 120, 30});
+    code128.symbology = QStringLiteral("Code128");
+    code128.text = QStringLiteral("PIXORA-[Page#]/[TotalPages]");
+    ReportObject ean = object(ObjectKind::Barcode, {20, 80, 80, 40});
+    ean.symbology = QStringLiteral("EAN13");
+    ean.text = QStringLiteral("590123412345");
+    t.pages.first().objects = {code128, ean};
+
+    TempAppDir dir;
+    const QString pdf = dir.file(QStringLiteral("codes.pdf"));
+    ASSERT_EQ(exportPdf(PreparedReport(t, dataWith(quadrants())), pdf), QString());
+    const QString png = dir.file(QStringLiteral("codes.png"));
+    ASSERT_TRUE(renderPdfPage(pdf, 1, 200).save(png));
+    const QByteArray decoded = runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
+    QList<QByteArray> lines = decoded.trimmed().split('\n');
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, QList<QByteArray>({"CODE-128:PIXORA-1/1", "EAN-13:5901234123457"}))
+        << decoded.toStdString();
+}
+
+TEST(ReportExport, PicturePagesOneFileEachMatchTheRenderedPagesWhole) {
     ReportTemplate t;
     ReportObject picture = object(ObjectKind::Picture, {0, 0, 210, 297});
     picture.fit = PictureFit::Stretch;
     t.pages = {ReportPage{{picture}, {}}, ReportPage{}};
     const PreparedReport report(t, dataWith(quadrants()));
     ASSERT_EQ(report.pageCount(), 2);
+
+    const QSize pageSize(413, 585); // A4 at 50 dots per inch
+    QImage reference(pageSize, QImage::Format_RGB32);
+    QImage blurred(pageSize, QImage::Format_RGB32); // where the reference does not say
+    for (int y = 0; y < pageSize.height(); ++y)
+        for (int x = 0; x < pageSize.width(); ++x) {
+            const bool right = x * 2 >= pageSize.width(), lower = y * 2 >= pageSize.height();
+            reference.setPixel(x, y,
+                               right ? (lower ? qRgb(240, 220, 20) : qRgb(30, 180, 30))
+                                     : (lower ? qRgb(30, 30, 220) : qRgb(220, 30, 30)));
+            const bool border =
+                std::abs(x - pageSize.width() / 2) <= 3 || std::abs(y - pageSize.height() / 2) <= 4 ||
+                y == pageSize.height() - 1; // 297 mm are 584.6 pixels: the last row is part white
+            blurred.setPixel(x, y, border ? 1 : 0);
+        }
+    for (int i = 0; i < 2; ++i) {
+        const QImage rendered = report.pageImage(i, 50).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(rendered.size(), pageSize);
+        if (i == 0) {
+            QImage masked = rendered;
+            for (int y = 0; y < pageSize.height(); ++y)
+                for (int x = 0; x < pageSize.width(); ++x)
+                    if (blurred.pixel(x, y) & 1) masked.setPixel(x, y, reference.pixel(x, y));
+            const PictureDifference d = difference(masked, reference);
+            EXPECT_LE(d.largest, 1) << d.where.x() << "," << d.where.y();
+        } else {
+            QImage white(pageSize, QImage::Format_RGB32);
+            white.fill(Qt::white);
+            EXPECT_EQ(difference(rendered, white).largest, 0);
+        }
+    }
+
     TempAppDir dir;
     for (const char* format : {"PNG", "BMP", "JPEG"}) {
-        const QString path = dir.file(QStringLiteral("쪽.%1").arg(QString::fromLatin1(format).toLower()));
+        const QString suffix = QString::fromLatin1(format).toLower();
+        const QString path = dir.file(QStringLiteral("쪽.%1").arg(suffix));
+        ASSERT_EQ(exportImageNames(report, path),
+                  QStringList({dir.file("쪽_1." + suffix), dir.file("쪽_2." + suffix)}));
         ASSERT_EQ(exportImages(report, path, format, 50), QString()) << format;
-        const QImage first(dir.file(QStringLiteral("쪽_1.%1").arg(QString::fromLatin1(format).toLower())));
-        const QImage second(dir.file(QStringLiteral("쪽_2.%1").arg(QString::fromLatin1(format).toLower())));
-        ASSERT_FALSE(first.isNull()) << format;
-        EXPECT_EQ(first.size(), QSize(413, 585)) << format;
-        EXPECT_TRUE(near(first.pixel(100, 150), qRgb(220, 30, 30))) << format;
-        EXPECT_TRUE(near(second.pixel(100, 150), qRgb(255, 255, 255))) << format;
+        for (int i = 0; i < 2; ++i) {
+            const QImage written = QImage(dir.file(QStringLiteral("쪽_%1.%2").arg(i + 1).arg(suffix)))
+                                       .convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(written.size(), pageSize) << format << i;
+            const PictureDifference d =
+                difference(written, report.pageImage(i, 50).convertToFormat(QImage::Format_RGB32));
+            if (qstrcmp(format, "JPEG") == 0) {
+                EXPECT_LE(d.mean, 2.0) << format << i;
+                EXPECT_LE(d.largest, 128) << format << i; // ringing at the quadrant borders
+            } else {
+                EXPECT_EQ(d.largest, 0) << format << i;
+            }
+        }
     }
+    // One page is written under the chosen name itself.
+    const PreparedReport single(ReportTemplate{}, dataWith(quadrants()));
+    EXPECT_EQ(exportImageNames(single, dir.file("한쪽.png")), QStringList{dir.file("한쪽.png")});
 }
