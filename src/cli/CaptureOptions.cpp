@@ -60,7 +60,7 @@ bool isCommandLineCall(const QStringList& arguments) {
         // Any option of the capture alone also means the command line, so that a forgotten
         // "--capture" gets a message rather than the window.
         for (const char* name :
-             {"--capture", "--delay", "--output", "--quality", "--record", "--duration", "--fps"})
+             {"--capture", "--delay", "--output", "--quality", "--record", "--duration", "--fps", "--text"})
             if (matches(a, QLatin1String(name))) return true;
         for (const char* name : {"--help", "--version", "--pointer", "--clipboard", "--keep-clipboard"})
             if (a == QLatin1String(name)) return true;
@@ -85,6 +85,16 @@ CaptureOptions parseOptions(const QStringList& arguments) {
             r.result.pointer = true;
         } else if (arg == QLatin1String("--clipboard")) {
             r.result.clipboard = true;
+        } else if (matches(arg, QStringLiteral("--text"))) {
+            r.result.text = true;
+            // "--text FILE" names a picture to read; "--text" alone reads the capture.
+            if (arg.startsWith(QStringLiteral("--text="))) {
+                r.result.textFile = arg.mid(7);
+                if (r.result.textFile.isEmpty())
+                    r.fail(QStringLiteral("'--text' 옵션의 파일 이름이 비어 있습니다"));
+            } else if (r.at + 1 < arguments.size() && !arguments.at(r.at + 1).startsWith(QLatin1Char('-'))) {
+                r.result.textFile = arguments.at(++r.at);
+            }
         } else if (matches(arg, QStringLiteral("--capture"))) {
             if (!r.value(arg, QStringLiteral("--capture"), &v)) break;
             static const QStringList modes = {QStringLiteral("screen"), QStringLiteral("window"),
@@ -154,6 +164,10 @@ CaptureOptions parseOptions(const QStringList& arguments) {
         o.action = CaptureOptions::Action::KeepClipboard;
     else if (o.record && haveMode)
         r.fail(QStringLiteral("'--capture'와 '--record'는 함께 쓸 수 없습니다"));
+    else if (!o.textFile.isEmpty() && (haveMode || o.record))
+        r.fail(QStringLiteral("'--text 파일'과 '--capture'는 함께 쓸 수 없습니다"));
+    else if (!o.textFile.isEmpty())
+        o.action = CaptureOptions::Action::RecogniseFile;
     else if (!haveMode && !o.record)
         r.fail(QStringLiteral("'--capture' 옵션으로 캡쳐 방식을 정해야 합니다"));
     return o;
@@ -164,6 +178,8 @@ QString helpText() {
         "사용법: pixora [--app-dir 폴더]\n"
         "  또는: pixora --capture 방식 [--delay MS] [--pointer] [--output 파일|-] [--clipboard] [--quality "
         "N]\n"
+        "  또는: pixora --capture 방식 --text [--output 파일]\n"
+        "  또는: pixora --text 그림파일\n"
         "프로그램 창을 띄우지 않고 화면을 캡쳐하여 그림파일로 저장합니다.\n"
         "\n"
         "  --capture 방식     screen: 주 모니터의 화면 전체 (F2와 같음)\n"
@@ -179,6 +195,9 @@ QString helpText() {
         "  --clipboard        클립보드에도 복사함 (다른 프로그램이 클립보드를 가져갈 때까지\n"
         "                     작은 프로세스가 남아 내용을 지킴)\n"
         "  --quality N        JPEG 품질 1~100 (기본 90)\n"
+        "  --text             캡쳐한 화면의 글자를 읽어 표준 출력으로 씀 (--output이 있을\n"
+        "                     때만 그림도 저장)\n"
+        "  --text 그림파일    그림파일(.png, .jpg, .bmp 등)의 글자를 읽어 표준 출력으로 씀\n"
         "  --app-dir 폴더     프로그램의 파일을 둘 폴더\n"
         "\n"
         "  또는: pixora --record 방식 [--duration 초] [--fps N] [--pointer] [--output 파일]\n"

@@ -8,7 +8,7 @@ namespace cli {
 // What the command line asks for.
 struct CaptureOptions {
     enum class Mode { Screen, Window, Area, Pick };
-    enum class Action { Capture, Help, Version, KeepClipboard, Error };
+    enum class Action { Capture, Help, Version, KeepClipboard, RecogniseFile, Error };
 
     Action action = Action::Capture;
     Mode mode = Mode::Screen;
@@ -18,8 +18,10 @@ struct CaptureOptions {
     bool toStdout = false; // "--output -"
     bool clipboard = false;
     int quality = 90;
-    QString appDir; // "--app-dir", empty when not given
-    QString error;  // Action::Error: what was wrong, one line
+    QString appDir;    // "--app-dir", empty when not given
+    bool text = false; // "--text": print the text read from the capture instead of saving a file
+    QString textFile;  // "--text FILE": the picture file whose text is printed
+    QString error;     // Action::Error: what was wrong, one line
 
     // "--record MODE": a recording (Screen, Area or Window) instead of a picture.
     bool record = false;

@@ -3,6 +3,7 @@
 #include "cli/ClipboardKeeper.h"
 #include "cli/FullProgram.h"
 #include "cli/RecordCommand.h"
+#include "cli/TextCommands.h"
 #include "cli/plain/AnswerDeadline.h"
 #include "cli/plain/Messages.h"
 #include "core/AppPaths.h"
@@ -63,13 +64,17 @@ QString programDir() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
-// A date-stamped name in the picture folder that no file holds yet: two captures in one second
-// must not replace each other.
-QString defaultOutput(const CaptureOptions& options) {
+void initializeAppDir(const CaptureOptions& options) {
     if (!options.appDir.isEmpty())
         core::AppPaths::initialize({QString(), QStringLiteral("--app-dir"), options.appDir}, QString());
     else
         core::AppPaths::initialize({QString()}, programDir());
+}
+
+// A date-stamped name in the picture folder that no file holds yet: two captures in one second
+// must not replace each other.
+QString defaultOutput(const CaptureOptions& options) {
+    initializeAppDir(options);
     const QString folder = core::AppPaths::captureImageFolder();
     core::ForceFolder(folder);
     const QString stamp = core::DateStamp();
@@ -144,6 +149,9 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         return kExitOk;
     case CaptureOptions::Action::KeepClipboard:
         return keepClipboard(argc, argv);
+    case CaptureOptions::Action::RecogniseFile:
+        initializeAppDir(options);
+        return printTextOfFile(options);
     case CaptureOptions::Action::Capture:
         break;
     }
@@ -155,7 +163,15 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     // The name decides the format, so a wrong name fails before anything is captured.
     QString path;
     output::PictureFormat format = output::PictureFormat::Png;
-    if (!options.toStdout) {
+    // With "--text" the text is the result; a picture is saved only where "--output" names a file.
+    const bool savesPicture = !options.text || (!options.output.isEmpty() && !options.toStdout);
+    if (options.text) {
+        initializeAppDir(options);
+        if (options.toStdout)
+            return usageError(
+                QStringLiteral("'--text'는 표준 출력에 글자를 쓰므로 '--output -'와 함께 쓸 수 없습니다"));
+    }
+    if (!options.toStdout && savesPicture) {
         path =
             options.output.isEmpty() ? defaultOutput(options) : QFileInfo(options.output).absoluteFilePath();
         const std::optional<output::PictureFormat> named = output::formatForExtension(path);
@@ -203,6 +219,10 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         if (options.pointer) drawPointer(picture, origin);
     }
 
+    if (!savesPicture) {
+        if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
+        return printTextOf(picture);
+    }
     const QByteArray bytes = output::encodeImage(picture, format, options.quality);
     if (bytes.isEmpty())
         return fail(kExitFailed,
@@ -220,6 +240,7 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
                                          path.toStdString(), written.error.toStdString())));
     }
     if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
+    if (options.text) return printTextOf(picture);
     return kExitOk;
 }
 
