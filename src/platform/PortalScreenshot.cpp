@@ -155,9 +155,13 @@ PortalScreenshot::Result PortalScreenshot::take(bool interactive, int timeoutMs)
     case portal::Answer::Outcome::Answered:
         break;
     }
-    if (answer.code == 1) return {Status::Refused, {}};
-    if (answer.code != 0) return {Status::Failed, {}};
-    const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
+    return fromAnswer(answer.code, answer.results, asked);
+}
+
+PortalScreenshot::Result PortalScreenshot::fromAnswer(uint code, const QVariantMap& results, time_t asked) {
+    if (code == 1) return {Status::Refused, {}};
+    if (code != 0) return {Status::Failed, {}};
+    const QUrl uri(results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile()) return {Status::Failed, {}};
     const QString file = uri.toLocalFile();
     bool fromPortal = false;

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+#include <QVariantMap>
+#include <ctime>
 
 namespace platform {
 
@@ -33,6 +35,11 @@ public:
     // area). Waits at most `timeoutMs` (a permission dialog may need a human, so interactive callers
     // give generous time). Requests never overlap: some portals write every picture to one file.
     static Result take(bool interactive, int timeoutMs);
+
+    // What the portal's Response (`code`, `results`) to a request made at `asked` gives: the picture of
+    // the file its "uri" names, when that is a regular file of this user written since then (such a
+    // file is removed afterwards when it lies in the temporary folder).
+    static Result fromAnswer(uint code, const QVariantMap& results, time_t asked);
 };
 
 } // namespace platform
