@@ -10,6 +10,7 @@
 #include "platform/X11GlobalHotkeys.h"
 #include "platform/X11PointerPicker.h"
 #include "platform/X11ScreenGrabber.h"
+#include "platform/X11ScrollInput.h"
 #include "platform/X11Support.h"
 #include "platform/X11WindowSystem.h"
 
@@ -124,6 +125,28 @@ std::unique_ptr<GlobalHotkeys> createGlobalHotkeys() {
     }
     if (onX11()) return std::make_unique<X11GlobalHotkeys>();
     return std::make_unique<NullGlobalHotkeys>();
+}
+
+namespace {
+
+class NullScrollInput final : public ScrollInput {
+public:
+    bool available() const override { return false; }
+    QString whyUnavailable() const override {
+        return QStringLiteral("이 데스크톱에서는 다른 프로그램을 스크롤할 수 없습니다.");
+    }
+    void movePointer(QPoint) override {}
+    QPoint pointerPos() override { return {}; }
+    void wheel(int) override {}
+    bool stopRequested(bool) override { return false; }
+    std::optional<QRect> windowArea(quint64) override { return std::nullopt; }
+};
+
+} // namespace
+
+std::unique_ptr<ScrollInput> createScrollInput() {
+    if (onX11()) return std::make_unique<X11ScrollInput>();
+    return std::make_unique<NullScrollInput>();
 }
 
 std::optional<CursorImage> cursorImage() {

@@ -4,6 +4,7 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/PointerPicker.h"
 #include "platform/ScreenGrabber.h"
+#include "platform/ScrollInput.h"
 #include "platform/WindowSystem.h"
 
 #include <memory>
@@ -23,6 +24,9 @@ bool connectWithoutGuiApplication();
 // New objects for one use each: without X11 a picker answers Unavailable and no key can be grabbed.
 std::unique_ptr<PointerPicker> createPointerPicker();
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys();
+
+// Synthetic wheel input and the stop keys of a scrolling capture (see ScrollInput.h).
+std::unique_ptr<ScrollInput> createScrollInput();
 
 // Call before the application object exists. On a Wayland desktop that offers an X11 server
 // (XWayland), the program stays an X11 client there (Qt would otherwise choose a native Wayland
