@@ -13,5 +13,6 @@ void bindOutputCommands(TFormMain& form);    // saving, closing pages, batch sav
 void bindPrintCommands(TFormMain& form);     // printing, usage texts, program launchers
 void bindWebCommands(TFormMain& form);       // whole-page capture, guide tab, favourites
 void bindAddressBook(TFormMain& form);       // the address-book tab and its send buttons
+void bindTextCommands(TFormMain& form);      // text recognition of pages and screen areas
 
 } // namespace app

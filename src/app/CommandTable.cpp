@@ -193,7 +193,9 @@ QString commandName(Command command) {
                                                      "FileClose1Execute",
                                                      "FileCloseAll1Execute",
                                                      "ExButton10_Click",
-                                                     "EditMarks1Execute"};
+                                                     "EditMarks1Execute",
+                                                     "TextExtract1Execute",
+                                                     "AreaText1Execute"};
     const int i = static_cast<int>(command);
     return i >= 0 && i < kCommandCount ? QString::fromLatin1(names[i]) : QString();
 }

@@ -56,6 +56,10 @@ enum class Command : int {
     ExButton10_Click,
     // Edit mode of the active image page (Ctrl+E, the page's pop-up menu).
     EditMarks1Execute,
+    // Text recognition: the active page or its band (page pop-up menu, "캡쳐하기"), and a dragged screen
+    // area straight to the clipboard (Ctrl+T).
+    TextExtract1Execute,
+    AreaText1Execute,
     Count
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Count);

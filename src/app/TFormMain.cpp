@@ -86,6 +86,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindPrintCommands(*this);
     bindWebCommands(*this);
     bindAddressBook(*this);
+    bindTextCommands(*this);
 
     qApp->installEventFilter(this);
     resize(837, 586);

@@ -1,0 +1,81 @@
+#include "app/Bindings.h"
+#include "app/TFormMain.h"
+#include "capture/CaptureCommands.h"
+#include "capture/TASGScreenCapture.h"
+#include "text/TextCommands.h"
+#include "workspace/ImageWorkspace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace app {
+
+namespace {
+
+// Menu pictures of the text commands: a "T" on a page, and a "T" inside a dashed area.
+QIcon textPicture(bool area) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    if (area) {
+        p.setPen(QPen(QColor(200, 40, 40), 1, Qt::DashLine));
+        p.drawRect(0, 0, 15, 15);
+    } else {
+        p.fillRect(2, 0, 12, 16, Qt::white);
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(2, 0, 11, 15);
+    }
+    p.fillRect(4, 3, 8, 2, QColor(30, 60, 150));
+    p.fillRect(7, 3, 2, 10, QColor(30, 60, 150));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void bindTextCommands(TFormMain& form) {
+    auto* text = new text::TextCommands(form.pages(), &form, &form);
+    text->setObjectName(QStringLiteral("TextCommands"));
+    form.commands.bind(Command::TextExtract1Execute, [&form, text] {
+        form.showImagesTab();
+        text->TextExtract1Execute();
+    });
+    // The area overlay of F3 with the capture options of the moment; its picture is read, never a page.
+    form.commands.bind(Command::AreaText1Execute, [&form, text] {
+        form.captureCommands().runAwayFromEdge([&form, text] {
+            const capture::CaptureResult result = form.ASGScreenCapture1().GrabArea();
+            if (result.isPicture()) text->copyTextOf(result.bitmap);
+        });
+    });
+
+    auto* extract = new QAction(QStringLiteral("텍스트 추출"), &form);
+    extract->setObjectName(QStringLiteral("TextExtract1"));
+    extract->setIcon(textPicture(false));
+    extract->setStatusTip(QStringLiteral("|캡쳐 이미지(선택 영역)의 글자를 읽어 텍스트로"));
+    QObject::connect(extract, &QAction::triggered, &form,
+                     [&form] { form.runCommand(Command::TextExtract1Execute); });
+    auto* areaText = new QAction(QStringLiteral("영역의 텍스트를 클립보드로"), &form);
+    areaText->setObjectName(QStringLiteral("AreaText1"));
+    areaText->setIcon(textPicture(true));
+    areaText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    areaText->setShortcutContext(Qt::WindowShortcut);
+    areaText->setStatusTip(QStringLiteral("|영역을 지정하면 그 안의 글자를 읽어 클립보드로 복사"));
+    QObject::connect(areaText, &QAction::triggered, &form,
+                     [&form] { form.runCommand(Command::AreaText1Execute); });
+    form.addAction(areaText);
+
+    if (QMenu* captureMenu = form.menuBar()->findChild<QMenu*>(QStringLiteral("캡쳐하기"))) {
+        captureMenu->addSeparator();
+        captureMenu->addAction(extract);
+        captureMenu->addAction(areaText);
+    }
+    form.menuItems.insert(extract->objectName(), extract);
+    form.menuItems.insert(areaText->objectName(), areaText);
+    QMenu* popup = form.pages().PopupMenu1();
+    popup->addSeparator();
+    popup->addAction(extract);
+}
+
+} // namespace app
