@@ -173,8 +173,6 @@ QString TesseractEngine::read(const QImage& block, const std::atomic_bool& cance
                 alone.SetRectangle(box.x(), box.y(), box.width(), box.height());
                 const QString again = utf8Text(alone.GetUTF8Text()).trimmed();
                 const int mixed = int(it->Confidence(tesseract::RIL_TEXTLINE));
-                qWarning("mixed %d [%s] alone %d [%s]", mixed, qPrintable(line), alone.MeanTextConf(),
-                         qPrintable(again));
                 if (!again.isEmpty() && alone.MeanTextConf() + kFirstLanguageMargin >= mixed) line = again;
             }
             lines << line;
