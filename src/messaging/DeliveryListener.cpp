@@ -66,11 +66,12 @@ bool DeliveryListener::start(int port) {
             auto buffer = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                 *buffer += socket->readAll();
-                if (!buffer->contains("\r\n\r\n")) {
+                // Some senders end their lines with a bare LF; the request line is all that is read.
+                if (!buffer->contains("\r\n\r\n") && !buffer->contains("\n\n")) {
                     if (buffer->size() > kMaxRequestBytes) answer(socket, "413 Request Too Large");
                     return;
                 }
-                const QList<QByteArray> words = buffer->left(buffer->indexOf("\r\n")).split(' ');
+                const QList<QByteArray> words = buffer->left(buffer->indexOf('\n')).trimmed().split(' ');
                 buffer->clear();
                 if (words.size() != 3 || words[0] != "GET") {
                     answer(socket, "405 Method Not Allowed");

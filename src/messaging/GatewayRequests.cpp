@@ -46,6 +46,10 @@ Verdict notAnswered(const HttpAnswer& answer, const GatewaySettings& settings) {
                                      .arg(settings.TimeoutMs / 1000.0, 0, 'f', 1)};
     case HttpAnswer::ConnectFailed:
         return {kResultConnectFailed, QStringLiteral("발송 서버에 연결할 수 없습니다: %1").arg(answer.error)};
+    case HttpAnswer::TooLarge:
+        return {kResultServerError,
+                QStringLiteral("발송 서버의 응답이 너무 깁니다(최대 %1MB). 받지 않고 끊었습니다.")
+                    .arg(kMaxAnswerBytes >> 20)};
     case HttpAnswer::Certificate:
         return {kResultCertificate,
                 QStringLiteral("발송 서버의 인증서를 확인할 수 없습니다: %1").arg(answer.error)};
@@ -137,6 +141,7 @@ HttpRequest loginProbe(const GatewaySettings& settings, GatewayKind kind, const 
     request.connectTimeoutMs = settings.ConnectTimeoutMs;
     request.timeoutMs = settings.TimeoutMs;
     request.caFile = settings.CaFile;
+    request.secrets = {credentials.password};
     if (kind == GatewayKind::Sms) {
         request.headers = {{"X-Kannel-Username", credentials.user},
                            {"X-Kannel-Password", credentials.password}};

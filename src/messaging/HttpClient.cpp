@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
@@ -22,10 +23,25 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct AnswerSink {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+// Takes the answer up to kMaxAnswerBytes; anything longer stops the transfer (a short count ends it
+// with a write error), so an endless answer never grows the program.
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* sink = static_cast<AnswerSink*>(target);
+    const qsizetype bytes = qsizetype(size * count);
+    if (sink->body.size() + bytes > kMaxAnswerBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body.append(data, bytes);
     return size * count;
 }
+
+constexpr char kMask[] = "********";
 
 // The address as it may appear in the log: no user part, no query.
 QString loggable(const QString& url) {
@@ -60,8 +76,9 @@ HttpAnswer perform(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = request.caFile.toLocal8Bit();
     if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    AnswerSink sink;
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
     auto addHeader = [&headers](const QByteArray& line) {
@@ -93,7 +110,13 @@ HttpAnswer perform(const HttpRequest& request) {
     QElapsedTimer clock;
     clock.start();
     const CURLcode code = curl_easy_perform(h);
-    if (code == CURLE_OK) {
+    answer.body = RedactSecrets(sink.body, request.secrets);
+    sink.body.clear();
+    if (sink.tooLarge) {
+        answer.body.clear();
+        answer.outcome = HttpAnswer::TooLarge;
+        answer.error = QStringLiteral("answer longer than %1 bytes").arg(kMaxAnswerBytes);
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         answer.outcome = HttpAnswer::Answered;
@@ -130,6 +153,23 @@ HttpAnswer perform(const HttpRequest& request) {
 }
 
 } // namespace
+
+QByteArray RedactSecrets(const QByteArray& text, const QList<QByteArray>& secrets) {
+    // Bytes as Latin-1 characters, one for one, so the patterns work on any answer, UTF-8 or not.
+    QString masked = QString::fromLatin1(text);
+    // Literal values only from four bytes on: masking every "a" of a one-letter password would garble
+    // the answer; the field patterns below still catch an echoed field of any length.
+    for (const QByteArray& secret : secrets) {
+        if (secret.size() < 4) continue;
+        for (const QByteArray& form : {secret, QUrl::toPercentEncoding(QString::fromUtf8(secret))})
+            masked.replace(QString::fromLatin1(form), QLatin1String(kMask));
+    }
+    static const QRegularExpression field(
+        QStringLiteral(R"((\b(?:password|passwd|pass|pwd)["']?\s*[:=]\s*["']?)[^\s&;,"'<>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    masked.replace(field, QStringLiteral("\\1") + QLatin1String(kMask));
+    return masked.toLatin1();
+}
 
 HttpAnswer PerformRequest(const HttpRequest& request) {
     QCoreApplication* app = QCoreApplication::instance();
