@@ -56,6 +56,7 @@ public:
     void stop();
 
     quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
     QJsonArray messages() const;
     // Everything the gateway printed so far.

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -40,9 +41,9 @@ void captureLog(QtMsgType, const QMessageLogContext& context, const QString& tex
 class MmsGatewayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gateway.start(QStringList{"--account", "tester:" + kPassword, "--refuse", kRefused, "--error", kFailing,
-                                  "--slow", kSlow, "--slow-ms", "3000", "--undeliverable", kUndeliverable,
-                                  "--report-ms", "100"});
+        gateway.start(QStringList{"--account", "tester:" + kPassword, "--refuse", kRefused, "--error",
+                                  kFailing, "--slow", kSlow, "--slow-ms", "3000", "--undeliverable",
+                                  kUndeliverable, "--report-ms", "100"});
     }
     static void TearDownTestSuite() { gateway.stop(); }
 
@@ -343,6 +344,116 @@ TEST_F(MmsGatewayTest, BrokenRecordSendsNothing) {
     EXPECT_EQ(message.send(&result), kResultBadRecord);
     EXPECT_TRUE(FieldText(result.Text).contains(QStringLiteral("제목")));
     EXPECT_EQ(gateway->messages().size(), before);
+}
+
+// The gateway's log line shows each value as it came; chained arg() calls used to fill a "%5" inside
+// the receiver number with the image count.
+TEST_F(MmsGatewayTest, LogLineShowsPercentSignsAsSent) {
+    ResultRecord result;
+    ASSERT_EQ(login(kPassword, &result), kResultOk);
+    TestSend message(QStringLiteral("퍼센트"), QStringLiteral("0107%5%6"), QStringLiteral("본문"));
+    ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    const QString expected = QStringLiteral("user 'tester' to 0107%5%6, 0 image(s), deferred 0 min -> 202");
+    while (!gateway->output().contains(expected) && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    EXPECT_TRUE(gateway->output().contains(expected)) << gateway->output().right(400).toStdString();
+}
+
+namespace {
+
+// Resident memory of a process in KiB, and its peak.
+std::pair<long, long> rssKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    long now = -1, peak = -1;
+    if (!status.open(QIODevice::ReadOnly)) return {now, peak};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) now = line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmHWM:")) peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return {now, peak};
+}
+
+// Sends `head` and then up to `bodyBytes` of body in pieces until the gateway answers or closes;
+// returns what it answered.
+QByteArray postUntilAnswered(quint16 port, const QByteArray& head, qint64 bodyBytes, bool chunked) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000)) return {};
+    socket.write(head);
+    const QByteArray piece(256 * 1024, 'z');
+    const QByteArray chunkHead = QByteArray::number(piece.size(), 16) + "\r\n";
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 sent = 0; sent < bodyBytes && clock.elapsed() < 20000;) {
+        if (socket.state() != QAbstractSocket::ConnectedState) break;
+        if (socket.bytesToWrite() < 1024 * 1024) {
+            if (chunked) socket.write(chunkHead);
+            socket.write(piece);
+            if (chunked) socket.write("\r\n");
+            sent += piece.size();
+        }
+        socket.waitForBytesWritten(50);
+        answer += socket.readAll();
+        if (answer.contains("\r\n\r\n")) break;
+    }
+    while (!answer.contains("\r\n\r\n") && socket.state() == QAbstractSocket::ConnectedState &&
+           clock.elapsed() < 20000) {
+        socket.waitForReadyRead(100);
+        answer += socket.readAll();
+    }
+    return answer + socket.readAll();
+}
+
+} // namespace
+
+// Before the limit the gateway buffered any body whole (400 MB took 819 MB) and answered only once
+// the last byte was in.
+TEST(MmsGatewayLimits, LargeBodiesAreRefusedWithoutBeingBuffered) {
+    MmsGatewayProcess small;
+    QString why;
+    ASSERT_TRUE(small.start({"--account", "tester:pw", "--max-body", "1000000"}, &why)) << why.toStdString();
+    const long rssBefore = rssKb(small.pid()).first;
+    ASSERT_GT(rssBefore, 0);
+
+    const QByteArray declared =
+        "POST /cgi-bin/sendmms HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: 400000000\r\n\r\n";
+    QByteArray answer = postUntilAnswered(small.port(), declared, 60 * 1024 * 1024, false);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(200).toStdString();
+
+    const QByteArray chunked = "POST /cgi-bin/sendsms HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "X-Kannel-Username: tester\r\nX-Kannel-Password: pw\r\nX-Kannel-To: 010\r\n"
+                               "Transfer-Encoding: chunked\r\n\r\n";
+    answer = postUntilAnswered(small.port(), chunked, 60 * 1024 * 1024, true);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(200).toStdString();
+
+    const auto [now, peak] = rssKb(small.pid());
+    EXPECT_LT(peak - rssBefore, 16 * 1024) << "KiB grown at the peak";
+    EXPECT_TRUE(small.messages().isEmpty());
+
+    // Bodies within the limit still go through, on the same gateway.
+    int status = 0;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, small.port());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    const QByteArray text = QByteArray(900000, 'a');
+    socket.write(
+        "POST /cgi-bin/sendsms HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Kannel-Username: tester\r\n"
+        "X-Kannel-Password: pw\r\nX-Kannel-To: 01012345678\r\nConnection: close\r\nContent-Length: " +
+        QByteArray::number(text.size()) + "\r\n\r\n" + text);
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    while (!reply.contains("Accepted") && clock.elapsed() < 5000) {
+        socket.waitForReadyRead(100);
+        reply += socket.readAll();
+    }
+    status = reply.startsWith("HTTP/1.1 202") ? 202 : 0;
+    EXPECT_EQ(status, 202) << reply.left(200).toStdString();
+    EXPECT_EQ(small.messages().size(), 1);
 }
 
 // The same gateway over https with a certificate no system bundle trusts.

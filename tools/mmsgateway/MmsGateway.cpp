@@ -1,5 +1,6 @@
 #include "MmsGateway.h"
 
+#include "BodyLimit.h"
 #include "MultipartForm.h"
 
 #include <QFile>
@@ -76,12 +77,29 @@ bool MmsGateway::useTls(const QString& certificateFile, const QString& keyFile, 
         *why = QStringLiteral("not a PEM certificate and RSA key");
         return false;
     }
-    server_.sslSetup(cert, privateKey);
+    tls_ = QSslConfiguration::defaultConfiguration();
+    tls_.setLocalCertificate(cert);
+    tls_.setPrivateKey(privateKey);
+    useTls_ = true;
     return true;
 }
 
+// The listening server is our own, so each connection is guarded before the HTTP server reads it.
 quint16 MmsGateway::listen(quint16 port) {
-    return server_.listen(QHostAddress::LocalHost, port);
+    QTcpServer* tcp = nullptr;
+    if (useTls_) {
+        auto* ssl = new BodyLimitedServer<QSslServer>(options_.maxBodyBytes, this);
+        ssl->setSslConfiguration(tls_);
+        tcp = ssl;
+    } else {
+        tcp = new BodyLimitedServer<QTcpServer>(options_.maxBodyBytes, this);
+    }
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    server_.bind(tcp);
+    return tcp->serverPort();
 }
 
 void MmsGateway::sendmms(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
@@ -165,12 +183,10 @@ void MmsGateway::take(Incoming in, QHttpServerResponder&& responder) {
     m.id = int(messages_.size()) + 1;
     messages_.append(m);
     scheduleReport(int(messages_.size()) - 1, in.reportUrl, in.reportMask);
+    // One arg() call for all values: a value holding "%1" is then printed as it is.
     log(QStringLiteral("%1: message %2 from user '%3' to %4, %5 image(s), deferred %6 min -> 202")
-            .arg(service)
-            .arg(m.id)
-            .arg(in.user, m.to)
-            .arg(m.images.size())
-            .arg(m.deferredMinutes));
+            .arg(service, QString::number(m.id), in.user, m.to, QString::number(m.images.size()),
+                 QString::number(m.deferredMinutes)));
 
     if (options_.slowNumbers.contains(m.to)) {
         // The client may give up and close the connection before the late answer. Its socket is
@@ -208,9 +224,9 @@ void MmsGateway::scheduleReport(int index, const QString& url, int mask) {
         QNetworkReply* reply = network_.get(request);
         connect(reply, &QNetworkReply::finished, reply, [reply, index, type] {
             log(QStringLiteral("report %1 for message %2 -> %3")
-                    .arg(type)
-                    .arg(index + 1)
-                    .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+                    .arg(
+                        QString::number(type), QString::number(index + 1),
+                        QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())));
             reply->deleteLater();
         });
     });
@@ -253,9 +269,9 @@ QByteArray MmsGateway::page(const QString& name) const {
     if (name == QLatin1String("MessageList.jsp")) {
         QString rows;
         for (const StoredMessage& m : messages_)
-            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                        .arg(m.id)
-                        .arg(m.to.toHtmlEscaped(), m.subject.toHtmlEscaped(), m.status);
+            rows +=
+                QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                    .arg(QString::number(m.id), m.to.toHtmlEscaped(), m.subject.toHtmlEscaped(), m.status);
         return wrap(
             QStringLiteral("발송내역"),
             QStringLiteral("<table><tr><th>번호</th><th>수신</th><th>제목</th><th>상태</th></tr>%1</table>")

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QSslConfiguration>
 
 // The MMS gateway: a multipart `sendmms` interface in the style of the open-source SMS gateways
 // (and their text `sendsms` interface, so demonstrations need no other gateway),
@@ -24,6 +25,8 @@ public:
         QSet<QString> undeliverableNumbers; // accepted; the delivery report says failed
         int slowMs = 5000;
         int reportDelayMs = 200;
+        // Larger request bodies are refused with 413 and never buffered (three 5 MB images fit).
+        qint64 maxBodyBytes = 20 * 1024 * 1024;
     };
 
     struct StoredImage {
@@ -65,6 +68,8 @@ private:
 
     Options options_;
     QHttpServer server_;
+    QSslConfiguration tls_;
+    bool useTls_ = false;
     QNetworkAccessManager network_;
     QList<StoredMessage> messages_;
 };

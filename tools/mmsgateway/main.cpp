@@ -38,7 +38,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"),
                                     QStringLiteral("The certificate's PEM private key."),
                                     QStringLiteral("file"));
-    parser.addOptions({port, account, refuse, error, slow, undeliverable, slowMs, reportMs, tlsCert, tlsKey});
+    const QCommandLineOption maxBody(QStringLiteral("max-body"),
+                                     QStringLiteral("Largest request body taken, in bytes."),
+                                     QStringLiteral("bytes"), QStringLiteral("20971520"));
+    parser.addOptions(
+        {port, account, refuse, error, slow, undeliverable, slowMs, reportMs, tlsCert, tlsKey, maxBody});
     parser.process(app);
 
     MmsGateway::Options options;
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
     options.undeliverableNumbers = set(undeliverable);
     options.slowMs = parser.value(slowMs).toInt();
     options.reportDelayMs = parser.value(reportMs).toInt();
+    options.maxBodyBytes = qMax<qint64>(1, parser.value(maxBody).toLongLong());
 
     MmsGateway gateway(options);
     if (parser.isSet(tlsCert)) {
