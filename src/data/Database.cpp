@@ -84,6 +84,38 @@ Outcome<quint32> checkHeader(const QString& path) {
 
 // A write-ahead log or rollback journal beside the file: changes that a writable connection would
 // fold into the file, even one that only reads.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The data folder holds the account of the messaging service: only its owner may look inside. The
+// parents are made as any folder; an existing folder is left as the user set it.
+bool makePrivateFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) return false;
+    return QDir().mkdir(folder, kOwnerOnly | QFileDevice::ExeOwner) || QFileInfo(folder).isDir();
+}
+
+// The database file and its side files readable and writable by their owner only (files of older
+// versions were readable by everyone). SQLite gives new side files the main file's permissions.
+void restrictToOwner(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        QFile file(path + QLatin1String(suffix));
+        if (!file.exists()) continue;
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (file.permissions() & others) file.setPermissions(kOwnerOnly);
+    }
+}
+
+// Creates the empty file SQLite then fills, with owner-only permissions from the first moment.
+bool createPrivateFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) return false;
+    file.close();
+    return true;
+}
+
 bool hasSideFiles(const QString& path) {
     return QFileInfo::exists(path + QStringLiteral("-wal")) ||
            QFileInfo::exists(path + QStringLiteral("-journal"));
@@ -127,10 +159,11 @@ Result Database::open() {
     if (open_) return Result::success();
     if (!QFileInfo::exists(path_)) {
         const QString folder = QFileInfo(path_).absolutePath();
-        if (!QDir().mkpath(folder))
+        if (!makePrivateFolder(folder))
             return detail::failed(path_, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
         if (Result created = createFile(); !created.ok()) return created;
     }
+    restrictToOwner(path_);
     const Outcome<quint32> header = checkHeader(path_);
     if (!header.ok()) return header.result;
 
@@ -169,6 +202,8 @@ Result Database::open() {
 Result Database::createFile() {
     const QString temporary = path_ + QStringLiteral(".creating-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
+    if (!createPrivateFile(temporary))
+        return detail::failed(path_, QStringLiteral("새 자료 파일을 만들 수 없습니다"));
     Result built = Result::success();
     {
         Connection connection(temporary);

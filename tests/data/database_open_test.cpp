@@ -7,6 +7,7 @@
 #include "data/LogicTable.h"
 #include "data/Schema.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using data::Database;
 using data::Status;
@@ -71,6 +74,31 @@ TEST(DatabaseOpen, FreshInstallCreatesFolderFileAndSchema) {
               QStringList{QString::number(data::schema::kApplicationId)});
     // Nothing left over from building the file under a temporary name.
     EXPECT_EQ(filesIn(dir.folder()), QStringList{"Pixora.db"});
+}
+
+// The file holds the messaging account: the folder and every database file are its owner's alone,
+// whatever the umask, and files left readable by older versions are closed at the next open.
+TEST(DatabaseOpen, FolderAndFilesAreTheOwnersAlone) {
+    TempDataDir dir;
+    const mode_t oldMask = umask(0);
+    Database db(dir.dbPath());
+    const data::Result opened = db.open();
+    umask(oldMask);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    ASSERT_TRUE(data::LogicTable::write(db, "True", "False").ok()); // the write-ahead log exists now
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(dir.folder()), 0700);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(mode(dir.dbPath() + suffix), 0600) << suffix;
+    db.close();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.dbPath()).constData(), 0644), 0);
+    Database again(dir.dbPath());
+    ASSERT_TRUE(again.open().ok());
+    EXPECT_EQ(mode(dir.dbPath()), 0600);
 }
 
 TEST(DatabaseOpen, ReopensExistingDatabaseWithItsData) {
