@@ -1,7 +1,6 @@
 #include "messaging/TQuillsendPassForm.h"
 
-#include "messaging/GatewaySettings.h"
-#include "messaging/Scrambler.h"
+#include "messaging/PasswordStore.h"
 
 #include "core/MessagePort.h"
 #include "data/MessagingTables.h"
@@ -14,15 +13,6 @@
 #include <QScreen>
 
 namespace messaging {
-
-QString StoredPasswordText(const QString& pass, QString* note) {
-    const std::optional<QString> text = UnscrambleText(pass, ScrambleKey::read());
-    if (text) return *text;
-    if (note)
-        *note =
-            QStringLiteral("저장된 비밀번호를 읽을 수 없어 비워 두었습니다. 비밀번호를 다시 입력하십시오.");
-    return {};
-}
 
 TQuillsendPassForm::TQuillsendPassForm(data::Database& db, QLineEdit* passwordBox, QWidget* parent)
     : QDialog(parent,
@@ -73,15 +63,14 @@ void TQuillsendPassForm::FormShow() {
 void TQuillsendPassForm::Button1Click() {
     QString pass;
     if (!Edit1->text().isEmpty()) {
-        const std::optional<QString> scrambled = ScrambleText(Edit1->text(), ScrambleKey::read());
-        if (!scrambled) {
-            core::showMessage(
-                this, QStringLiteral("앗! 비밀번호가 너무 깁니다!\n\r%1바이트까지 입력할 수 있습니다.")
-                          .arg(kMaxScrambleBytes));
+        QString why;
+        const std::optional<QString> field = PassFieldFor(Edit1->text(), db_.path(), &why);
+        if (!field) {
+            core::showMessage(this, why);
             Edit1->setFocus();
             return;
         }
-        pass = *scrambled;
+        pass = *field;
     } else {
         const core::Answer answer = core::showMessage(
             this, QStringLiteral("앗! 비밀번호가 입력되지 않았습니다!\n\r기존의 비밀번호를 지우시겠습니까?"),
@@ -92,9 +81,10 @@ void TQuillsendPassForm::Button1Click() {
         }
     }
     if (!storePass(pass)) return;
+    if (pass.isEmpty()) PassFieldFor(QString(), db_.path(), nullptr); // the secret goes too
     const data::Outcome<data::AccountRow> stored = data::MsgUsrTable::read(db_);
     if (!stored.ok()) return;
-    if (passwordBox_) passwordBox_->setText(StoredPasswordText(stored.value.pass));
+    if (passwordBox_) passwordBox_->setText(StoredPasswordText(stored.value.pass, db_.path()));
     accept();
 }
 

@@ -13,12 +13,9 @@ class Database;
 
 namespace messaging {
 
-// The text the MMS window's password box shows for the stored `pass` (scrambled hex). A value that
-// is not hexadecimal gives an empty box and, in `note`, a short text for the window's log.
-QString StoredPasswordText(const QString& pass, QString* note = nullptr);
-
-// The small dialog in which the messaging password is entered or cleared. It stores the scrambled
-// password in MsgUsr.Pass and refreshes the MMS window's password box `passwordBox` (not owned).
+// The small dialog in which the messaging password is entered or cleared. It keeps the password as
+// PasswordStore.h says (secret service or scrambled in MsgUsr.Pass) and refreshes the MMS window's
+// password box `passwordBox` (not owned).
 class TQuillsendPassForm : public QDialog {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "messaging/GatewaySettings.h"
+#include "messaging/PasswordStore.h"
 #include "messaging/Scrambler.h"
 #include "messaging/TQuillsendPassForm.h"
 
@@ -117,11 +118,11 @@ TEST_F(PassForm, CancelStoresNothingAndFocusesThePasswordBox) {
 TEST(StoredPassword, InvalidHexGivesAnEmptyBoxAndANote) {
     TempAppDir dir;
     QString note;
-    EXPECT_EQ(StoredPasswordText(QStringLiteral("ZZ12"), &note), QString());
+    EXPECT_EQ(StoredPasswordText(QStringLiteral("ZZ12"), dir.file("x.db"), &note), QString());
     EXPECT_FALSE(note.isEmpty());
     note.clear();
-    EXPECT_EQ(StoredPasswordText(QString(), &note), QString());
+    EXPECT_EQ(StoredPasswordText(QString(), dir.file("x.db"), &note), QString());
     EXPECT_TRUE(note.isEmpty());
     const QString hex = ScrambleText(QStringLiteral("비밀"), ScrambleKey::read()).value();
-    EXPECT_EQ(StoredPasswordText(hex, &note), QStringLiteral("비밀"));
+    EXPECT_EQ(StoredPasswordText(hex, dir.file("x.db"), &note), QStringLiteral("비밀"));
 }

@@ -23,6 +23,48 @@ TEST(Scrambler, EmptyTextScramblesToEmptyText) {
     EXPECT_EQ(UnscrambleText(QString(), kKey).value(), QString());
 }
 
+// Worked examples computed outside the program, so a change to the scrambler or to its numbers that
+// stays consistent with itself still fails here (and would lose every stored password).
+//
+// By hand, with M = 3, A = 5 and key number 7 on "abc" (61 62 63):
+//   k = 7:    high byte 0x00, c = 0x61 ^ 0x00 = 0x61; k = (7 + 0x61) * 3 + 5 = 317 = 0x013D
+//   k = 317:  high byte 0x01, c = 0x62 ^ 0x01 = 0x63; k = (317 + 0x63) * 3 + 5 = 1253 = 0x04E5
+//   k = 1253: high byte 0x04, c = 0x63 ^ 0x04 = 0x67
+// The others with the program's numbers (M 52845, A 22719, key 40591) by a separate script:
+//   def scramble(b, M=52845, A=22719, k=40591):
+//       out = []
+//       for p in b: c = p ^ (k >> 8); k = ((k + c) * M + A) & 0xFFFF; out.append(c)
+//       return ''.join('%02X' % c for c in out)
+TEST(Scrambler, WorkedExamples) {
+    struct Case {
+        QByteArray plain;
+        ScrambleKey key;
+        QString hex;
+    };
+    const Case cases[] = {
+        {"abc", ScrambleKey{3, 5, 7}, QStringLiteral("616367")},
+        {"a", ScrambleKey{52845, 22719, 40591}, QStringLiteral("FF")}, // 0x61 ^ 0x9E (40591 = 0x9E8F)
+        {QByteArray(3, '\0'), ScrambleKey{52845, 22719, 40591}, QStringLiteral("9E54EB")},
+        {"password", ScrambleKey{52845, 22719, 40591}, QStringLiteral("EEB773385F02D93A")},
+        {"foobar", ScrambleKey{52845, 22719, 40591}, QStringLiteral("F8884DCFB16E")},
+        // "비밀번호" in code page 949: BA F1 B9 D0 B9 F8 C8 A3
+        {"\xBA\xF1\xB9\xD0\xB9\xF8\xC8\xA3", ScrambleKey{52845, 22719, 40591},
+         QStringLiteral("2405187721784549")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrambleText(c.plain, c.key).value(), c.hex) << c.plain.toHex().toStdString();
+        EXPECT_EQ(UnscrambleBytes(c.hex, c.key).value(), c.plain) << c.hex.toStdString();
+    }
+    EXPECT_EQ(ScrambleText(QStringLiteral("비밀번호"), kKey).value(), QStringLiteral("2405187721784549"));
+}
+
+TEST(Scrambler, ProgramNumbersAreTheFixedOnes) {
+    // Stored passwords depend on these exact values.
+    EXPECT_EQ(ScrambleKey{}.Multiplier, 52845);
+    EXPECT_EQ(ScrambleKey{}.Addend, 22719);
+    EXPECT_EQ(ScrambleKey{}.Start, 40591);
+}
+
 TEST(Scrambler, ChangedByteLeavesEarlierBytesUnchanged) {
     const QByteArray base = "password-1234";
     const QString scrambled = scramble(base);

@@ -1,6 +1,7 @@
 #include "messaging/mms/TQuillsendForm.h"
 
 #include "messaging/GatewaySettings.h"
+#include "messaging/PasswordStore.h"
 #include "messaging/TQuillsendPassForm.h"
 #include "messaging/XroshotSDK.h"
 #include "messaging/mms/HintedButton.h"
@@ -53,8 +54,8 @@ QLabel* label(const QString& text, QWidget* parent) {
 } // namespace
 
 TQuillsendForm::TQuillsendForm(data::Database& db, QuillsendHooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , db_(db)
     , hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("QuillsendForm"));
@@ -127,7 +128,8 @@ QWidget* TQuillsendForm::buildSendTab() {
     PanelWait->setObjectName(QStringLiteral("PanelWait"));
     PanelWait->setAlignment(Qt::AlignCenter);
     PanelWait->setAutoFillBackground(true);
-    PanelWait->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 255, 128); border: 1px solid gray; }"));
+    PanelWait->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(255, 255, 128); border: 1px solid gray; }"));
     PanelWait->setMinimumHeight(24);
     PanelWait->hide();
     editSubject = new QLineEdit(tab);
@@ -142,7 +144,8 @@ QWidget* TQuillsendForm::buildSendTab() {
     dtReserveIL->setObjectName(QStringLiteral("dtReserveIL"));
     dtReserveIL->setCalendarPopup(true);
     dtReserveIL->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtReserveIL->setMinimumWidth(dtReserveIL->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 44);
+    dtReserveIL->setMinimumWidth(dtReserveIL->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) +
+                                 44);
     editReserveSi = new QComboBox(tab);
     editReserveSi->setObjectName(QStringLiteral("editReserveSi"));
     editReserveSi->setEditable(true);
@@ -296,7 +299,8 @@ QWidget* TQuillsendForm::buildPagesTab() {
     btnSayong3 = hintedButton(QStringLiteral("설명서"), QStringLiteral("이곳 란 설명서"), tab);
     btnClose2 = hintedButton(QStringLiteral("화면닫기"), QStringLiteral("화면 닫기"), tab);
     connect(btnKtGaib2, &QPushButton::clicked, this, &TQuillsendForm::openSignUp);
-    connect(btnYogum, &QPushButton::clicked, this, [this] { openServicePage(QStringLiteral("/MyUseList.jsp")); });
+    connect(btnYogum, &QPushButton::clicked, this,
+            [this] { openServicePage(QStringLiteral("/MyUseList.jsp")); });
     connect(btnOpenUrl, &QPushButton::clicked, this,
             [this] { openServicePage(QStringLiteral("/MessageList.jsp")); });
     connect(btnHamyunBig, &QPushButton::clicked, this, &TQuillsendForm::btnHamyunBigClick);
@@ -308,7 +312,8 @@ QWidget* TQuillsendForm::buildPagesTab() {
     });
     connect(btnClose2, &QPushButton::clicked, this, &TQuillsendForm::btnCloseClick);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnKtGaib2, btnYogum, btnOpenUrl, btnHamyunBig, btnSayongMms, btnSayong3, btnClose2})
+    for (QPushButton* b :
+         {btnKtGaib2, btnYogum, btnOpenUrl, btnHamyunBig, btnSayongMms, btnSayong3, btnClose2})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -324,8 +329,8 @@ void TQuillsendForm::bindAccountField(QLineEdit* edit, int byteLimit) {
         if (platform::cp949::byteLength(text) <= byteLimit) return;
         const int cursor = edit->cursorPosition();
         const QString after = text.mid(cursor);
-        const QString before =
-            leftBytes(text.left(cursor), std::max<int>(0, byteLimit - int(platform::cp949::byteLength(after))));
+        const QString before = leftBytes(
+            text.left(cursor), std::max<int>(0, byteLimit - int(platform::cp949::byteLength(after))));
         edit->setText(before + after);
         edit->setCursorPosition(int(before.size()));
     });
@@ -357,13 +362,14 @@ void TQuillsendForm::FormShow() {
     }
     Targets->setUpGrid();
     ComboBox2->setCurrentIndex(0);
+    MovePasswordToSecretService(db_);
     const data::Outcome<data::AccountRow> account = data::MsgUsrTable::read(db_);
     if (account.ok()) {
         editUserID->setText(account.value.myId);
         editSubject->setText(account.value.smsJemok);
         editCallbackNumber->setText(account.value.smsCallback);
         QString note;
-        editPassword->setText(StoredPasswordText(account.value.pass, &note));
+        editPassword->setText(StoredPasswordText(account.value.pass, db_.path(), &note));
         if (!note.isEmpty()) appendLog(note);
     } else {
         report(account.result);
@@ -405,7 +411,8 @@ bool TQuillsendForm::eventFilter(QObject* watched, QEvent* event) {
             // Focus coming back with the window (after the dialog or a message box) is no new entry.
             if (!passDialogOpen_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 QTimer::singleShot(0, this, &TQuillsendForm::editPasswordClick);
-        } else if (event->type() == QEvent::MouseButtonPress && editPassword->hasFocus() && !passDialogOpen_) {
+        } else if (event->type() == QEvent::MouseButtonPress && editPassword->hasFocus() &&
+                   !passDialogOpen_) {
             QTimer::singleShot(0, this, &TQuillsendForm::editPasswordClick);
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
