@@ -1,5 +1,6 @@
 #include "messaging/TQuillsendPassForm.h"
 
+#include "messaging/KeepToCodePage949.h"
 #include "messaging/PasswordStore.h"
 
 #include "core/MessagePort.h"
@@ -35,6 +36,7 @@ TQuillsendPassForm::TQuillsendPassForm(data::Database& db, QLineEdit* passwordBo
     Edit1->setGeometry(66, 16, 135, 23);
     Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
+    KeepToCodePage949(Edit1); // the service takes the password in code page 949
     Button1 = new QPushButton(QStringLiteral("확정"), this);
     Button1->setGeometry(44, 60, 65, 25);
     Button1->setDefault(true);

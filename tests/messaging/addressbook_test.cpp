@@ -279,6 +279,67 @@ TEST_F(AddressBook, RowsThatCannotBeStoredWhenTheTabIsLeftStayInTheGrid) {
 
 // The user's own path with real keys and pointer through the X server: data entry, typing with Enter
 // moving on, saving, a click on a title, and Shift-click selecting a range.
+// As in a table grid, and as the shipped usage text tells: typing into the empty grid after "자료입력"
+// starts the first row, and Down on the last row adds the next; the count follows the stored rows.
+TEST_F(AddressBook, TypingIntoTheEmptyGridAndDownOnTheLastRowAddRows) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs an X display and xdotool";
+    auto book = enter();
+    book->setGeometry(100, 100, 900, 400);
+    book->show();
+    book->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+    QTest::qWait(200);
+    auto xdotool = [](const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+        QTest::qWait(150);
+    };
+    const QPoint button = book->Button11->mapToGlobal(book->Button11->rect().center());
+    xdotool({"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"});
+    ASSERT_TRUE(book->dataEntryMode());
+    ASSERT_EQ(book->model()->rowCount(), 0);
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 0"));
+
+    xdotool({"type", "--delay", "30", "Kim"});
+    ASSERT_EQ(book->model()->rowCount(), 1) << "typing into the empty grid starts a row";
+    xdotool({"key", "Return"});
+    xdotool({"type", "--delay", "30", "0101"});
+    xdotool({"key", "Down"});
+    EXPECT_EQ(book->model()->rowCount(), 2) << "Down on the last row adds one";
+    xdotool({"key", "Down"});
+    EXPECT_EQ(book->model()->rowCount(), 2) << "but not below a row still empty";
+    xdotool({"type", "--delay", "30", "Lee"});
+    const QPoint save = book->Button13->mapToGlobal(book->Button13->rect().center());
+    xdotool({"mousemove", QString::number(save.x()), QString::number(save.y()), "click", "1"}); // 자료저장
+
+    ASSERT_TRUE(db.open().ok());
+    QStringList stored;
+    for (const auto& row : data::MemberTable::list(db).value)
+        stored << row.name + "/" + row.hp + "/" + QString::number(row.mast);
+    EXPECT_EQ(stored, (QStringList{"Kim/0101/1", "Lee//2"}));
+    EXPECT_EQ(book->Total1->text(), QStringLiteral("총자료수: 2")) << "counted as the rows are stored";
+}
+
+// A character the tables cannot keep in code page 949 is refused as it is typed, not stored as "?".
+TEST_F(AddressBook, CharactersOutsideCodePage949AreRefusedInTheCells) {
+    auto book = enter();
+    book->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+    book->Button11Click();
+    ASSERT_TRUE(book->insertRow());
+    const QModelIndex cell = book->model()->index(0, MemberModel::Name);
+    book->DBGrid1->edit(cell);
+    auto* editor = book->DBGrid1->viewport()->findChild<QLineEdit*>(QStringLiteral("LpName"));
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    messages.answer(core::Answer::Ok);
+    for (const QString& c : {QStringLiteral("김"), QStringLiteral("ग"), QStringLiteral("😀"), QStringLiteral("x")})
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, c, Qt::NoModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("김x"));
+    QTRY_COMPARE(messages.asked.size(), 1);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("코드 페이지 949")));
+}
+
 TEST_F(AddressBook, RealKeysAndPointerThroughTheXServer) {
     if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "needs an X display and xdotool";

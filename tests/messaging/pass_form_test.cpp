@@ -104,6 +104,16 @@ TEST_F(PassForm, PasswordOver255BytesIsRefusedWithAMessage) {
     EXPECT_EQ(storedPass(), old);
 }
 
+TEST_F(PassForm, CharactersOutsideCodePage949AreRefused) {
+    const QString old = storedPass();
+    messages.answer(core::Answer::Ok);
+    type(QStringLiteral("pw😀1"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("pw1"));
+    QTRY_COMPARE(messages.asked.size(), 1);
+    EXPECT_TRUE(messages.asked[0].text.contains(QStringLiteral("코드 페이지 949")));
+    EXPECT_EQ(storedPass(), old) << "nothing is stored by the refusal";
+}
+
 TEST_F(PassForm, CancelStoresNothingAndFocusesThePasswordBox) {
     const QString old = storedPass();
     type(QStringLiteral("다른것"));

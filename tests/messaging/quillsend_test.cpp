@@ -167,6 +167,59 @@ TEST_F(Quillsend, MessageCountsBytesMergesNamesAndStopsAtTheLimit) {
     EXPECT_TRUE(form->MMsMessage->toPlainText().endsWith(QStringLiteral("가x")));
 }
 
+// A merge that does not fit the message's 2000 bytes is refused whole: no stray "[" is left.
+TEST_F(Quillsend, NameMergeThatDoesNotFitIsRefusedWhole) {
+    show();
+    struct Case {
+        int syllables; // two bytes each
+        bool merged;
+    };
+    for (const Case c : {Case{998, false}, Case{997, true}}) {
+        form->MMsMessage->setPlainText(QString(c.syllables, QChar(0xAC00)));
+        const QString before = form->MMsMessage->toPlainText();
+        if (!c.merged) messages.answer(core::Answer::Ok);
+        form->ComboBox2->setCurrentIndex(1);
+        emit form->ComboBox2->activated(1);
+        const QString after = form->MMsMessage->toPlainText();
+        if (c.merged) {
+            EXPECT_EQ(after, before + QStringLiteral("[이름]"));
+            EXPECT_EQ(form->MMsByte->text(), QStringLiteral(" 2000 / 2000 byte "));
+            EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("이름"));
+        } else {
+            EXPECT_EQ(after, before) << "nothing of the merge is added";
+            EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("삽입안함"));
+            ASSERT_FALSE(messages.asked.isEmpty());
+            EXPECT_TRUE(messages.asked.last().text.contains(QStringLiteral("[이름]")));
+        }
+    }
+}
+
+// Characters outside code page 949 would reach the service as "?": the boxes refuse them at once.
+TEST_F(Quillsend, AccountBoxesRefuseCharactersOutsideCodePage949) {
+    show();
+    for (QLineEdit* box : {form->editUserID, form->editSubject, form->editCallbackNumber}) {
+        messages.answer(core::Answer::Ok);
+        const qsizetype asked = messages.asked.size();
+        type(box, QStringLiteral("a😀bग"));
+        EXPECT_EQ(box->text(), QStringLiteral("ab")) << box->objectName().toStdString();
+        QTRY_COMPARE(messages.asked.size(), asked + 1);
+        EXPECT_TRUE(messages.asked.last().text.contains(QStringLiteral("코드 페이지 949")));
+    }
+}
+
+TEST_F(Quillsend, TargetTitlesHaveTheirExactColourAndThePasswordShowsStars) {
+    storeAccount("tester", QStringLiteral("비번"));
+    setTargets({{0, "하나", "0101", "", ""}});
+    show();
+    EXPECT_EQ(form->editPassword->displayText(), QStringLiteral("**"));
+    clickTab(1);
+    QHeaderView* titles = form->Targets->DBGrid1->horizontalHeader();
+    const QImage painted = titles->grab().toImage();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(painted.pixelColor(titles->sectionViewportPosition(column) + 4, 3), QColor(210, 222, 255))
+            << "title " << column;
+}
+
 TEST_F(Quillsend, AccountBoxesAreStoredWhenLeftAndThePasswordOnlyThroughItsDialog) {
     storeAccount("tester", QStringLiteral("비번"));
     show();

@@ -2,6 +2,8 @@
 
 #include "core/MessagePort.h"
 #include "core/WaitCursor.h"
+#include "messaging/FlatTitleHeader.h"
+#include "messaging/KeepToCodePage949.h"
 #include "messaging/addressbook/TFindDlg.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@ public:
         static const char* const names[] = {"", "LpName", "LpHp", "LpBigo1", "LpBigo2", ""};
         edit->setObjectName(QString::fromLatin1(names[std::clamp(index.column(), 0, 5)]));
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,128); color: blue; }"));
+        KeepToCodePage949(edit);
         return edit;
     }
 
@@ -61,27 +64,6 @@ protected:
 
 private:
     TAddressBook* book_;
-};
-
-// Column titles painted flat in the colour the model gives each title (styles would shade them).
-class TitleHeader : public QHeaderView {
-public:
-    explicit TitleHeader(QWidget* parent)
-        : QHeaderView(Qt::Horizontal, parent) {}
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
-        if (!rect.isValid() || !model()) return;
-        painter->save();
-        painter->fillRect(rect,
-                          model()->headerData(logical, orientation(), Qt::BackgroundRole).value<QBrush>());
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                          model()->headerData(logical, orientation(), Qt::DisplayRole).toString());
-        painter->restore();
-    }
 };
 
 } // namespace
@@ -106,7 +88,7 @@ void TAddressBook::buildLayout() {
     column->setSpacing(2);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeader(new TitleHeader(DBGrid1));
+    DBGrid1->setHorizontalHeader(new FlatTitleHeader(DBGrid1));
     DBGrid1->setItemDelegate(new CellEditors(this));
     DBGrid1->installEventFilter(this);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
@@ -317,6 +299,7 @@ bool TAddressBook::postPending() {
     }
     const data::Result posted = db_.post();
     report(posted);
+    if (posted.ok()) setTotal(); // the count follows the rows as they are stored
     return posted.ok();
 }
 
@@ -335,6 +318,12 @@ bool TAddressBook::TbHpNewRecord(int row) {
     for (int c = MemberModel::Name; c <= MemberModel::Bigo2; ++c)
         model_->setData(model_->index(row, c), QString(""));
     model_->setData(model_->index(row, MemberModel::Mast), number.value);
+    return true;
+}
+
+bool TAddressBook::isBlankRow(int row) const {
+    for (int c = MemberModel::Name; c <= MemberModel::Bigo2; ++c)
+        if (!model_->data(model_->index(row, c)).toString().isEmpty()) return false;
     return true;
 }
 
@@ -383,6 +372,22 @@ bool TAddressBook::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             moveToNextCell();
+            return true;
+        }
+        // As in a table grid: Down on the last row appends a row (unless that row is still an empty
+        // new one), and typing into an empty grid starts its first row, the key going into its cell.
+        const int rows = model_->rowCount();
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && rows > 0 &&
+            DBGrid1->currentIndex().row() == rows - 1 && !isBlankRow(rows - 1)) {
+            insertRow();
+            return true;
+        }
+        if (rows == 0 && !key->text().isEmpty() && key->text().at(0).isPrint() && insertRow()) {
+            // The new row's cell editor opened as the row became current: the key goes into it.
+            QLineEdit* editor = openEditor();
+            if (!editor) return false;
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(editor, &typed);
             return true;
         }
     }

@@ -92,6 +92,8 @@ private:
     bool requireSelectionMode();
     void sendTo(const QList<int>& rows, bool all);
     int rowOfId(qint64 id) const;
+    // No text in any of the four fields.
+    bool isBlankRow(int row) const;
     QLineEdit* openEditor() const;
     void deleteCurrentRow();
 

@@ -1,6 +1,7 @@
 #include "messaging/mms/TQuillsendForm.h"
 
 #include "messaging/GatewaySettings.h"
+#include "messaging/KeepToCodePage949.h"
 #include "messaging/PasswordStore.h"
 #include "messaging/TQuillsendPassForm.h"
 #include "messaging/XroshotSDK.h"
@@ -106,6 +107,7 @@ QWidget* TQuillsendForm::buildSendTab() {
     editPassword->setObjectName(QStringLiteral("editPassword"));
     editPassword->setEchoMode(QLineEdit::Password);
     editPassword->setReadOnly(true); // typed only in the password dialog
+    editPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*' for each
     editPassword->installEventFilter(this);
     mmResultLog = new QPlainTextEdit(tab);
     mmResultLog->setObjectName(QStringLiteral("mmResultLog"));
@@ -324,8 +326,10 @@ QWidget* TQuillsendForm::buildPagesTab() {
 
 void TQuillsendForm::bindAccountField(QLineEdit* edit, int byteLimit) {
     edit->installEventFilter(this);
+    KeepToCodePage949(edit); // first, so the width below is counted on what is kept
     // The field's width in bytes: typing or pasting past it keeps what fits, whole characters only.
-    connect(edit, &QLineEdit::textEdited, this, [edit, byteLimit](const QString& text) {
+    connect(edit, &QLineEdit::textEdited, this, [edit, byteLimit] {
+        const QString text = edit->text();
         if (platform::cp949::byteLength(text) <= byteLimit) return;
         const int cursor = edit->cursorPosition();
         const QString after = text.mid(cursor);
@@ -527,6 +531,17 @@ void TQuillsendForm::MMsMessageChange() {
 
 void TQuillsendForm::ComboBox2CloseUp() {
     if (ComboBox2->currentText() != QStringLiteral("삽입안함")) {
+        const QString text = MMsMessage->toPlainText();
+        const QString merge = QLatin1Char('[') + ComboBox2->currentText() + QLatin1Char(']');
+        if (platform::cp949::byteLength(text + merge) > kMessageLimitBytes) {
+            // Cut to fit it would leave a stray "[": the whole merge is refused instead.
+            ComboBox2->setCurrentIndex(text.contains(kNamePlaceholder) ? 1 : 0);
+            core::showMessage(this,
+                              QStringLiteral("앗! 메시지가 %1 바이트에 가까워 %2 을(를) 넣을 수 없습니다..!")
+                                  .arg(QString::number(kMessageLimitBytes), merge));
+            MMsMessage->setFocus();
+            return;
+        }
         MMsMessage->moveCursor(QTextCursor::End);
         MMsMessage->insertPlainText(QLatin1Char('[') + ComboBox2->currentText() + QLatin1Char(']'));
     } else {

@@ -1,5 +1,7 @@
 #include "messaging/mms/TargetsTab.h"
 
+#include "messaging/FlatTitleHeader.h"
+
 #include "messaging/mms/HintedButton.h"
 #include "messaging/mms/SendRules.h"
 #include "messaging/mms/TargetModel.h"
@@ -42,8 +44,7 @@ TargetsTab::TargetsTab(data::Database& db, QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: rgb(210, 222, 255); }"));
+    DBGrid1->setHorizontalHeader(new FlatTitleHeader(DBGrid1)); // titles in exactly the model's colour
 
     Button21 = hintedButton(QStringLiteral("번호점검"), QStringLiteral("휴대폰번호 점검"), this);
     Button22 = hintedButton(QStringLiteral("완료선택"), QStringLiteral("발송완료 자료 선택"), this);
@@ -101,7 +102,8 @@ QWidget* TargetsTab::buildNavigator() {
         {"▶▶", "10 개 다음", [=, this] { go(current() + 10); }},
         {"▶|", "맨끝", [=, this] { go(model_->rowCount() - 1); }},
         {"♥", "현위치 기억", [=, this] { bookmark_ = current(); }},
-        {"♡", "기억된 위치로", [=, this] {
+        {"♡", "기억된 위치로",
+         [=, this] {
              if (bookmark_ >= 0) go(bookmark_);
          }},
     };
@@ -206,7 +208,8 @@ void TargetsTab::Button25Click() {
     const QList<data::TargetRow> rows = model_->rows();
     Progress2->setMaximum(std::max<int>(1, rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        const data::Result stored = data::Member2Table::setBsCheck(db_, rows[r].mast, QStringLiteral("False"));
+        const data::Result stored =
+            data::Member2Table::setBsCheck(db_, rows[r].mast, QStringLiteral("False"));
         if (!stored.ok()) {
             report(stored);
             break;
