@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -180,6 +181,59 @@ QString KannelGateway::logs() const {
         if (f.open(QIODevice::ReadOnly)) text += QString::fromUtf8(f.readAll());
     }
     return text;
+}
+
+bool KannelGateway::drain() {
+    static int counter = 0;
+    const QString marker = QStringLiteral("marker-%1").arg(++counter);
+    const QString to = QStringLiteral("01000000000");
+    int status = 0;
+    httpGet(sendsmsUrl() + QStringLiteral("?username=%1&password=%2&to=%3&text=%4")
+                               .arg(QLatin1String(kUser), QLatin1String(kPassword), to, marker),
+            &status);
+    if (status != 202) return false;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        for (const KannelDelivery& d : kannelDeliveries(centreOutput()))
+            if (d.to == to && d.text == marker) return true;
+        centre_.waitForReadyRead(50);
+    }
+    return false;
+}
+
+bool RecordingRelay::start(quint16 targetPort) {
+    target_ = targetPort;
+    server_ = std::make_unique<QTcpServer>();
+    if (!server_->listen(QHostAddress::LocalHost, 0)) return false;
+    connect(server_.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* client = server_->nextPendingConnection()) {
+            const qsizetype index = requests_.size();
+            requests_.append(QByteArray());
+            auto* upstream = new QTcpSocket(client);
+            upstream->connectToHost(QHostAddress::LocalHost, target_);
+            auto pending = std::make_shared<QByteArray>();
+            connect(upstream, &QTcpSocket::connected, upstream, [upstream, pending] {
+                upstream->write(*pending);
+                pending->clear();
+            });
+            connect(client, &QTcpSocket::readyRead, client, [this, client, upstream, pending, index] {
+                const QByteArray bytes = client->readAll();
+                requests_[index] += bytes;
+                if (upstream->state() == QAbstractSocket::ConnectedState)
+                    upstream->write(bytes);
+                else
+                    *pending += bytes;
+            });
+            connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+quint16 RecordingRelay::port() const {
+    return server_ ? server_->serverPort() : 0;
 }
 
 bool MmsGatewayProcess::start(const QStringList& arguments, QString* why) {

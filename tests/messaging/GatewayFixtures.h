@@ -2,8 +2,10 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,10 +33,14 @@ public:
     void stop();
 
     QString sendsmsUrl() const;
+    quint16 sendsmsPort() const { return sendsmsPort_; }
     // Everything the fake SMS centre printed so far.
     QString centreOutput();
     // The smsbox and bearerbox logs.
     QString logs() const;
+    // Proof that everything Kannel took before now has reached the fake centre: sends a marker message
+    // of its own (straight to sendsms) and waits until the centre prints it. False after 10 s.
+    bool drain();
 
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "foobar";
@@ -46,6 +52,23 @@ private:
     QProcess bearerbox_, smsbox_, centre_;
     quint16 adminPort_ = 0, boxPort_ = 0, centrePort_ = 0, sendsmsPort_ = 0;
     QString centreText_;
+};
+
+// A loopback relay in front of a gateway that keeps the bytes of every request passing through, so a
+// test reads what the program really sent. Serviced by this thread's event loop (the library's
+// calls keep it running while they wait).
+class RecordingRelay : public QObject {
+public:
+    // Listens on a free port and relays to 127.0.0.1:`targetPort`.
+    bool start(quint16 targetPort);
+    quint16 port() const;
+    // The requests as they arrived, one entry per connection.
+    const QList<QByteArray>& requests() const { return requests_; }
+
+private:
+    std::unique_ptr<QTcpServer> server_;
+    QList<QByteArray> requests_;
+    quint16 target_ = 0;
 };
 
 // The MMS gateway of tools/ as a process of its own on a free port.

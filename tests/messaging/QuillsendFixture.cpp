@@ -72,18 +72,43 @@ void QuillsendFixture::click(QWidget* widget) {
 
 void QuillsendFixture::realClick(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                  QString::number(at.x()), QString::number(at.y()),
-                                                  QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(150);
 }
 
-void QuillsendFixture::realKeysLater(int delayMs, const QStringList& xdotoolArguments) {
-    QStringList quoted;
-    for (const QString& argument : xdotoolArguments)
-        quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
-    QProcess::startDetached(QStringLiteral("sh"),
-                            {QStringLiteral("-c"), QStringLiteral("sleep %1; xdotool %2").arg(delayMs / 1000.0).arg(quoted.join(' '))});
+void QuillsendFixture::realKeys(const QStringList& xdotoolArguments) {
+    QProcess::execute(QStringLiteral("xdotool"), xdotoolArguments);
+}
+
+QuillsendFixture::LaterKeys::LaterKeys(std::function<bool()> ready, QList<QStringList> commands)
+    : commands_(std::move(commands)) {
+    helper_.setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(&helper_, &QProcess::finished, [this] {
+        if (!commands_.isEmpty()) helper_.start(QStringLiteral("xdotool"), commands_.takeFirst());
+    });
+    QObject::connect(&poll_, &QTimer::timeout, [this, ready = std::move(ready)] {
+        if (started_ || !ready() || commands_.isEmpty()) return;
+        started_ = true;
+        poll_.stop();
+        helper_.start(QStringLiteral("xdotool"), commands_.takeFirst());
+    });
+    poll_.start(50);
+}
+
+QuillsendFixture::LaterKeys::~LaterKeys() {
+    poll_.stop();
+    commands_.clear();
+    if (helper_.state() != QProcess::NotRunning && !helper_.waitForFinished(5000)) {
+        helper_.kill();
+        helper_.waitForFinished(2000);
+    }
+}
+
+std::unique_ptr<QuillsendFixture::LaterKeys>
+QuillsendFixture::realKeysWhen(std::function<bool()> ready, const QList<QStringList>& xdotoolCommands) {
+    return std::make_unique<LaterKeys>(std::move(ready), xdotoolCommands);
 }
 
 void QuillsendFixture::clickTab(int index) {
@@ -115,12 +140,15 @@ QRect QuillsendFixture::frameOnServer(const QWidget* widget) {
     };
     const QString id = QString::number(widget->winId());
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extents =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     auto number = [&](const QString& text, const QString& label) {
-        const QRegularExpressionMatch m = QRegularExpression(label + QStringLiteral(":\\s*(-?\\d+)")).match(text);
+        const QRegularExpressionMatch m =
+            QRegularExpression(label + QStringLiteral(":\\s*(-?\\d+)")).match(text);
         return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
     };
-    const auto x = number(info, QStringLiteral("Absolute upper-left X")), y = number(info, QStringLiteral("Absolute upper-left Y"));
+    const auto x = number(info, QStringLiteral("Absolute upper-left X")),
+               y = number(info, QStringLiteral("Absolute upper-left Y"));
     const auto w = number(info, QStringLiteral("Width")), h = number(info, QStringLiteral("Height"));
     const QRegularExpressionMatch e =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);

@@ -8,9 +8,12 @@
 #include "data/MessagingTables.h"
 #include "messaging/mms/TQuillsendForm.h"
 
+#include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The MMS window over a real database in a fresh AppDir, shown the way the address book shows it
@@ -38,8 +41,16 @@ protected:
     // A click through the X server (xdotool) in the middle of `widget`, as the user makes it; then the
     // events are handled for a moment.
     static void realClick(QWidget* widget);
-    // Keys through the X server after `delayMs`, while the test goes on (a modal dialog may open meanwhile).
-    static void realKeysLater(int delayMs, const QStringList& xdotoolArguments);
+    // Keys through the X server now (xdotool with `xdotoolArguments`), into the focused window.
+    static void realKeys(const QStringList& xdotoolArguments);
+    // Keys through the X server from a helper process started as soon as `ready` holds (checked every
+    // 50 ms by the event loop, so it can be a modal dialog the test's next step opens, active and with
+    // the focus where the keys belong). The helper is ended when the returned object goes, whatever
+    // happened meanwhile.
+    class LaterKeys;
+    // `xdotoolCommands` run one after the other (xdotool's "type" takes every argument after it as text).
+    static std::unique_ptr<LaterKeys> realKeysWhen(std::function<bool()> ready,
+                                                   const QList<QStringList>& xdotoolCommands);
     // A real click on tab `index` of the window's tab control.
     void clickTab(int index);
     // Types `text` into the focused widget as key events.
@@ -58,4 +69,17 @@ protected:
 
     // Made by make() with `hooks`; SetUp makes it without a browser.
     void make();
+};
+
+class QuillsendFixture::LaterKeys {
+public:
+    LaterKeys(std::function<bool()> ready, QList<QStringList> commands);
+    ~LaterKeys();
+    bool started() const { return started_; }
+
+private:
+    QTimer poll_;
+    QProcess helper_;
+    QList<QStringList> commands_;
+    bool started_ = false;
 };

@@ -1,12 +1,12 @@
 // The library against Debian's Kannel: bearerbox, smsbox and the fake SMS centre on loopback.
 #include "GatewayFixtures.h"
 
-#include "messaging/GatewayRequests.h"
 #include "messaging/XroshotSDK.h"
 
 #include "TempAppDir.h"
 
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,9 +60,10 @@ TEST_F(KannelTest, LoginRightAndWrong) {
     EXPECT_EQ(XroshotLogin("nobody", KannelGateway::kPassword, &result), kResultAuthFailed);
     EXPECT_EQ(XroshotLogin(KannelGateway::kUser, KannelGateway::kPassword, &result), kResultOk)
         << FieldText(result.Text).toStdString();
-    // Checking the account sent nothing.
-    QTest::qWait(300);
-    EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty());
+    // Checking the account sent nothing: once a later marker message has come through, nothing else did.
+    ASSERT_TRUE(kannel->drain());
+    for (const Delivered& d : kannelDeliveries(kannel->centreOutput()))
+        EXPECT_TRUE(d.text.startsWith(QLatin1String("marker-"))) << d.to.toStdString();
 }
 
 TEST_F(KannelTest, KoreanTextArrivesIntact) {
@@ -80,30 +81,38 @@ TEST_F(KannelTest, KoreanTextArrivesIntact) {
 // A receiver the gateway's black list denies is a refusal with the gateway's reason.
 TEST_F(KannelTest, ADeniedNumberIsARefusalNotAnAccountFailure) {
     login();
-    TestSend message(QStringLiteral("막힘"), QLatin1String(KannelGateway::kDeniedPrefix) + "1234", QStringLiteral("안 감"));
+    TestSend message(QStringLiteral("막힘"), QLatin1String(KannelGateway::kDeniedPrefix) + "1234",
+                     QStringLiteral("안 감"));
     ResultRecord result;
     EXPECT_EQ(message.send(&result), kResultRefused) << FieldText(result.Text).toStdString();
     EXPECT_TRUE(FieldText(result.Text).contains(QLatin1String("denied by white- and/or black-lists")))
         << FieldText(result.Text).toStdString();
 }
 
-TEST_F(KannelTest, ReservationIsAcceptedWithItsDeferral) {
+// What goes out is read at a relay between the library and Kannel's sendsms, so the deferral checked
+// is the one in the request actually sent.
+TEST_F(KannelTest, ReservationGoesOutWithItsDeferral) {
+    RecordingRelay relay;
+    ASSERT_TRUE(relay.start(kannel->sendsmsPort()));
+    writeGatewaySettings(QStringLiteral("http://127.0.0.1:%1/cgi-bin/sendsms").arg(relay.port()), QString(),
+                         QString(), 10000);
     login();
     TestSend message(QStringLiteral("예약"), QStringLiteral("01055507777"), QStringLiteral("예약 문자"));
     const QDateTime when = QDateTime::currentDateTime().addSecs(30 * 60 + 30);
     ASSERT_TRUE(FillField(message.record.ReserveTime, when.toString(QStringLiteral("yyyyMMddHHmm")) + "00"));
-    // The request carries the deferral in minutes (Kannel logs no trace of it, so it is read here).
-    OutgoingMessage out;
-    QString problem;
-    ASSERT_TRUE(readMessage(message.record, nullptr, &out, &problem));
-    const HttpRequest request = sendRequest(GatewaySettings::read(), GatewayKind::Sms, {"u", "p"}, out);
-    QByteArray deferred;
-    for (const auto& [name, value] : request.headers)
-        if (name == "X-Kannel-Deferred") deferred = value;
-    EXPECT_TRUE(deferred == "31" || deferred == "30") << deferred.toStdString();
-    // Kannel takes it; the fake centre ignores the deferral and delivers at once.
     ResultRecord result;
     ASSERT_EQ(message.send(&result), kResultOk) << FieldText(result.Text).toStdString();
+    ASSERT_FALSE(relay.requests().isEmpty());
+    const QByteArray sent = relay.requests().last();
+    QMap<QByteArray, QByteArray> headers;
+    for (const QByteArray& line : sent.left(sent.indexOf("\r\n\r\n")).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0) headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    EXPECT_TRUE(headers.value("x-kannel-deferred") == "31" || headers.value("x-kannel-deferred") == "30")
+        << sent.left(600).toStdString();
+    EXPECT_EQ(headers.value("x-kannel-to"), QByteArray("01055507777"));
+    // Kannel took it through the relay; the fake centre ignores the deferral and delivers at once.
     const std::optional<Delivered> got = waitForDelivery(QStringLiteral("01055507777"));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->text, QStringLiteral("예약 문자"));

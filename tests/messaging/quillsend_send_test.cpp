@@ -4,11 +4,14 @@
 #include "OtherCopy.h"
 #include "QuillsendFixture.h"
 
+#include "messaging/TQuillsendPassForm.h"
 #include "messaging/XroshotSDK.h"
 #include "messaging/mms/TargetsTab.h"
 
 #include "platform/Cp949.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QJsonObject>
@@ -135,7 +138,7 @@ TEST_F(KannelSendRun, TextRunMarksTheAcceptedRowsAndLeavesTheRefusedOneToSendAga
     messages.answer(core::Answer::Yes);
     click(form->btnSendMMS);
     EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("이미지 발송을 실행하였습니다(성공: 0, 실패: 1) ★★★"));
-    QTest::qWait(500);
+    ASSERT_TRUE(kannel->drain()) << "a later marker proves the earlier messages are through";
     EXPECT_EQ(deliveredTo("01055500001", 1).size(), 1) << "nobody got a message twice";
 }
 
@@ -188,9 +191,8 @@ TEST_F(KannelSendRun, ChecksStopTheRunInTheirOrderBeforeAnythingIsSent) {
     click(form->btnSendMMS);
     EXPECT_EQ(messages.texts().last(), kConfirm);
     EXPECT_FALSE(form->PanelWait->isVisible());
-    QTest::qWait(300);
-    EXPECT_TRUE(kannelDeliveries(kannel->centreOutput()).isEmpty() ||
-                deliveredTo("01055500008", 0).isEmpty());
+    ASSERT_TRUE(kannel->drain()) << "a later marker proves the earlier messages are through";
+    EXPECT_TRUE(deliveredTo("01055500008", 0).isEmpty());
     EXPECT_EQ(sentMarks(), QStringList{"첫째="});
     click(form->btnLogout);
     EXPECT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그아웃 완료 ★★★"));
@@ -380,9 +382,23 @@ TEST_F(MmsSendRun, RealPointerAndKeysThroughTheXServer) {
     show();
     const int before = gateway->messages().size();
 
-    realKeysLater(700, {"type", "--delay", "20", "plain-Pw1"});
-    realKeysLater(1400, {"key", "Return"});
-    realClick(form->editPassword); // the dialog runs in here until Enter stores the password
+    // The keys wait until the dialog is the active window with the focus in its box; the helper is ended at the end of this block in any case, and a dialog the keys never
+    // reached is closed after 15 s so the test fails instead of hanging.
+    {
+        const auto keys = realKeysWhen(
+            [] {
+                auto* dialog = qobject_cast<messaging::TQuillsendPassForm*>(QApplication::activeModalWidget());
+                return dialog && dialog->isActiveWindow() && dialog->Edit1->hasFocus();
+            },
+            {{"type", "--delay", "20", "plain-Pw1"}, {"key", "Return"}});
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        watchdog.start(15000);
+        realClick(form->editPassword); // the dialog runs in here until Enter stores the password
+    }
     QDeadlineTimer deadline(5000);
     while (form->editPassword->text() != QLatin1String("plain-Pw1") && !deadline.hasExpired())
         QTest::qWait(50);
@@ -393,12 +409,16 @@ TEST_F(MmsSendRun, RealPointerAndKeysThroughTheXServer) {
     realClick(form->btnLogin);
     ASSERT_EQ(lastLogLine(form->mmResultLog), QStringLiteral("★★★ 로그인 완료 ★★★"));
     realClick(form->MMsMessage);
-    realKeysLater(0, {"type", "--delay", "20", "hi "});
+    realKeys({"type", "--delay", "20", "hi "});
     deadline = QDeadlineTimer(5000);
     while (form->MMsMessage->toPlainText() != QLatin1String("hi ") && !deadline.hasExpired())
         QTest::qWait(50);
-    realKeysLater(500, {"key", "Down", "Return"});
     realClick(form->ComboBox2);
+    deadline = QDeadlineTimer(5000);
+    while (!form->ComboBox2->view()->isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(form->ComboBox2->view()->isVisible()) << "the list is open before the keys";
+    realKeys({"key", "Down", "Return"});
     deadline = QDeadlineTimer(5000);
     while (!form->MMsMessage->toPlainText().endsWith(QStringLiteral("[이름]")) && !deadline.hasExpired())
         QTest::qWait(50);
