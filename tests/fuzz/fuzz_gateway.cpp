@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     HttpAnswer answer;
-    answer.outcome = HttpAnswer::Outcome(data[0] % 5);
+    answer.outcome = HttpAnswer::Outcome(data[0] % 6); // every outcome, TooLarge and Failed included
     answer.status = data[1] * 3 + data[2] % 3; // 0 .. 767
     answer.body = fuzz::bytesOf(data + 3, size - 3);
     answer.error = QString::fromUtf8(answer.body.left(64));
