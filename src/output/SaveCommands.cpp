@@ -10,7 +10,6 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
-#include "workspace/annotate/MarkDocument.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -68,9 +67,8 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
             core::showMessage(window_, kNothingToSave);
             return SaveOutcome::Failed;
         } else {
+            // The marks stay editable objects with their history: the file holds the marked picture.
             outcome = SaveOutcome::Saved;
-            // What was saved is the page from now on: its marks stop being editable objects.
-            workspace::annotate::settleMarks(page->image());
         }
         if (!page) return outcome;
         const QFileInfo info(path);

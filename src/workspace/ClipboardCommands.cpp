@@ -2,15 +2,27 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/PictureFile.h"
 #include "workspace/PictureMemory.h"
 #include "workspace/ScreenCursor.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QUrl>
 
 namespace workspace {
+
+QString pastedPictureFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    if (pictureFileKind(path) == PictureFileKind::Unsupported || !QFileInfo(path).isFile()) return {};
+    return path;
+}
 
 void ImageWorkspace::Tbtn05Click() {
     if (pageCount() == 0) return;
@@ -27,14 +39,22 @@ void ImageWorkspace::Tbtn05Click() {
 
 void ImageWorkspace::Tbtn06Click() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage()) return;
-    QImage bitmap;
-    {
-        const ReaderLimitScope limit;
-        bitmap = QGuiApplication::clipboard()->image();
+    Picture picture;
+    // A picture file copied in a file manager is read as the file it is, turned the way it asks.
+    if (const QString file = pastedPictureFile(data); !file.isEmpty()) {
+        const PictureLoad load = loadPictureFile(file);
+        if (load.ok) picture = Picture::fromBitmap(load.picture.image());
+    }
+    if (picture.isEmpty()) {
+        if (!data || !data->hasImage()) return;
+        QImage bitmap;
+        {
+            const ReaderLimitScope limit;
+            bitmap = QGuiApplication::clipboard()->image();
+        }
+        picture = Picture::fromBitmap(bitmap);
     }
     // Unreadable or oversized clipboard contents are not taken, as if no bitmap were there.
-    const Picture picture = Picture::fromBitmap(bitmap);
     if (picture.isEmpty() || !pictureFits(picture.size())) return;
 
     NewImagePage();

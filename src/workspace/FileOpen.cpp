@@ -1,4 +1,4 @@
-// Opening a JPEG or bitmap file as a new page.
+// Opening a JPEG, bitmap, PNG or WebP file as a new page.
 #include "core/AppPaths.h"
 #include "core/FileDialogPort.h"
 #include "core/MessagePort.h"
@@ -16,8 +16,9 @@
 namespace workspace {
 
 namespace {
-const QString kOpenFilter = QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
-                                           "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
+const QString kOpenFilter = QStringLiteral(
+    "All (*.jpg *.jpeg *.bmp *.png *.webp);;JPEG Image File (*.jpg);;"
+    "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;PNG Image File (*.png);;WebP Image File (*.webp)");
 } // namespace
 
 void ImageWorkspace::FileOpen1Execute() {

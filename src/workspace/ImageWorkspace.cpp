@@ -5,6 +5,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/PageIcons.h"
+#include "workspace/PictureFile.h"
 #include "workspace/ScreenCursor.h"
 #include "workspace/StatusPanels.h"
 #include "workspace/TFullScreen.h"
@@ -31,7 +32,7 @@ const QString kNoPicture = QStringLiteral("앗! 캡쳐된 이미지가 없습니
 
 bool clipboardHoldsPicture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasImage();
+    return data && (data->hasImage() || !pastedPictureFile(data).isEmpty());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "workspace/PictureFile.h"
 
 #include "core/OutsideFile.h"
+#include "workspace/ExifOrientation.h"
 #include "workspace/JpegDecoder.h"
 #include "workspace/PictureMemory.h"
 
@@ -29,6 +30,11 @@ PictureLoad loadJpeg(const QString& path, const LoadProgress& progress) {
     QString error;
     QImage image = decodeJpeg(data, progress, &error);
     if (image.isNull()) return failed(error);
+    // The compressed data keeps its orientation tag, so a saved copy shows the same way elsewhere.
+    if (const int orientation = exifOrientation(data); orientation != 1) {
+        image = orientedImage(image, orientation);
+        if (image.isNull()) return failed(QStringLiteral("picture cannot be turned"));
+    }
     PictureLoad load;
     load.picture = Picture::fromJpeg(data, std::move(image));
     load.ok = true;
@@ -66,16 +72,27 @@ bool bitmapTruncated(const QByteArray& bytes) {
     return qint64(pixelsAt) + stride * qAbs(height) > bytes.size();
 }
 
-PictureLoad loadBitmap(const QString& path) {
-    // An uncompressed bitmap holds at most four bytes a pixel plus its header and palette.
+// Qt's WebP reader shows what a cut-off file holds; the RIFF header says how long the file must be.
+bool webpTruncated(const QByteArray& bytes) {
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF")) return false; // the reader reports these itself
+    return qint64(little32(bytes, 4)) + 8 > bytes.size();
+}
+
+// Bitmap, PNG and WebP files through Qt's readers, the format fixed by the extension.
+PictureLoad loadWithReader(const QString& path, const QByteArray& format) {
+    // An uncompressed bitmap holds at most four bytes a pixel plus its header and palette; PNG and WebP
+    // files are smaller than their pixels.
     core::OutsideFile file = core::OutsideFile::read(path, pictureByteBudget() + 1024 * 1024);
     if (!file.ok())
         return failed(file.status == core::OutsideFile::Status::TooLarge ? QStringLiteral("file too large")
                                                                          : file.reason);
-    if (bitmapTruncated(file.bytes)) return failed(QStringLiteral("file ends before its pixels do"));
+    if (format == "bmp" && bitmapTruncated(file.bytes))
+        return failed(QStringLiteral("file ends before its pixels do"));
+    if (format == "webp" && webpTruncated(file.bytes)) return failed(QStringLiteral("file ends early"));
+    const int orientation = exifOrientation(file.bytes);
     QBuffer buffer(&file.bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QByteArrayLiteral("bmp"));
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
@@ -86,6 +103,7 @@ PictureLoad loadBitmap(const QString& path) {
         const ReaderLimitScope limit;
         if (!reader.read(&image)) return failed(reader.errorString());
     }
+    if (orientation != 1) image = orientedImage(image, orientation);
     PictureLoad load;
     load.picture = Picture::fromBitmap(image);
     if (load.picture.isEmpty() && !image.isNull())
@@ -100,6 +118,8 @@ PictureFileKind pictureFileKind(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFileKind::Jpeg;
     if (suffix == QLatin1String("bmp")) return PictureFileKind::Bitmap;
+    if (suffix == QLatin1String("png")) return PictureFileKind::Png;
+    if (suffix == QLatin1String("webp")) return PictureFileKind::WebP;
     return PictureFileKind::Unsupported;
 }
 
@@ -108,7 +128,11 @@ PictureLoad loadPictureFile(const QString& path, const LoadProgress& progress) {
     case PictureFileKind::Jpeg:
         return loadJpeg(path, progress);
     case PictureFileKind::Bitmap:
-        return loadBitmap(path);
+        return loadWithReader(path, QByteArrayLiteral("bmp"));
+    case PictureFileKind::Png:
+        return loadWithReader(path, QByteArrayLiteral("png"));
+    case PictureFileKind::WebP:
+        return loadWithReader(path, QByteArrayLiteral("webp"));
     case PictureFileKind::Unsupported:
         break;
     }

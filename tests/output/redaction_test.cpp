@@ -79,8 +79,9 @@ TEST_F(Redaction, SavedFilesHoldOnlyTheRedactedPixels) {
             // Outside the rectangle the picture is untouched (up to JPEG's losses).
             EXPECT_LE(distance(saved.pixel(10, 10), original.pixel(10, 10)),
                       QString(name).endsWith("jpg") ? 90 : 0);
-            // Saved marks are part of the page now.
-            EXPECT_FALSE(MarkDocument::of(view)->hasMarks());
+            // The file holds the redacted picture; the page keeps its marks editable, with their history.
+            EXPECT_TRUE(MarkDocument::of(view)->hasMarks());
+            EXPECT_TRUE(MarkDocument::of(view)->canUndo());
             pages.removeActivePage();
         }
     }

@@ -29,6 +29,17 @@ inline QByteArray encodeAs(const QImage& image, const char* format) {
     return out;
 }
 
+// WebP at the writer's top quality, which Qt's plug-in writes without loss.
+inline QByteArray encodeLosslessWebP(const QImage& image) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(100);
+    writer.write(image);
+    return out;
+}
+
 // A JPEG whose frame header claims another size (the scan data stays as it was).
 inline QByteArray withFrameSize(QByteArray jpeg, int width, int height) {
     for (int i = 2; i + 9 < jpeg.size(); ++i) {

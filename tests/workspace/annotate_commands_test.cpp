@@ -3,6 +3,7 @@
 #include "PatternImage.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
+#include "XInput.h"
 #include "app/TFormMain.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
@@ -16,8 +17,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -107,50 +106,48 @@ TEST_F(EditMode, ClosingAPageWithUnsavedMarksAsks) {
 }
 
 // The same path with real keys and pointer through the X server: Ctrl+E, a tool button, a drag on the
-// page, typed text, Esc.
+// page, typed text, Esc. Each step waits for what it must cause, with a deadline.
 TEST_F(EditMode, RealKeysAndPointerThroughTheXServer) {
-    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
-        GTEST_SKIP() << "needs an X display and xdotool";
-    auto xdotool = [](const QStringList& args) {
-        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-        QTest::qWait(150);
-    };
-    auto moveTo = [&](QWidget* w, QPoint at) {
-        const QPoint global = w->mapToGlobal(at);
-        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
-    };
-    xdotool({"key", "ctrl+e"});
-    ASSERT_TRUE(editor()->isActive());
+    if (!xinput::available()) GTEST_SKIP() << "needs an X display and xdotool";
+    xinput::key(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(xinput::waitFor([&] { return editor()->isActive(); }));
     MarkToolStrip* strip = form->pages().activePage()->findChild<MarkToolStrip*>();
+    ASSERT_NE(strip, nullptr);
     QAbstractButton* ellipse = strip->toolButton(Tool::Ellipse);
-    moveTo(ellipse, ellipse->rect().center());
-    xdotool({"click", "1"});
-    EXPECT_TRUE(ellipse->isChecked());
+    ASSERT_TRUE(xinput::waitFor([&] { return ellipse->isVisible(); }));
+    xinput::click(ellipse);
+    ASSERT_TRUE(xinput::waitFor([&] { return ellipse->isChecked(); }));
 
     MarkCanvas* canvas = image()->findChild<MarkCanvas*>();
-    moveTo(canvas, {30, 30});
-    xdotool({"mousedown", "1"});
-    moveTo(canvas, {60, 60});
-    moveTo(canvas, {90, 80});
-    xdotool({"mouseup", "1"});
     MarkDocument* doc = MarkDocument::existing(image());
-    ASSERT_EQ(doc->marks().size(), 1);
+    xinput::moveTo(canvas, {30, 30});
+    xinput::run({"mousedown", "1"});
+    xinput::moveTo(canvas, {60, 60});
+    xinput::moveTo(canvas, {90, 80});
+    xinput::run({"mouseup", "1"});
+    ASSERT_TRUE(
+        xinput::waitFor([&] { return doc->marks().size() == 1 && !doc->canRedo() && doc->canUndo(); }));
     EXPECT_EQ(doc->marks()[0].kind, MarkKind::Ellipse);
     EXPECT_EQ(doc->marks()[0].box(), QRectF(30, 30, 60, 50));
 
     // Text typed on the keyboard lands in a text mark; Esc ends the typing, a second Esc edit mode.
     editor()->setTool(Tool::Text);
-    moveTo(canvas, {40, 120});
-    xdotool({"click", "1"});
-    ASSERT_NE(canvas->textEditor(), nullptr);
-    xdotool({"type", "--delay", "30", "note 1"});
-    xdotool({"key", "Escape"});
-    ASSERT_EQ(doc->marks().size(), 2);
+    xinput::click(canvas, {40, 120});
+    ASSERT_TRUE(xinput::waitFor([&] { return canvas->textEditor() != nullptr; }));
+    QPlainTextEdit* typing = canvas->textEditor();
+    xinput::run({"type", "--delay", "30", "note 1"});
+    ASSERT_TRUE(xinput::waitFor([&] { return typing->toPlainText() == QStringLiteral("note 1"); }));
+    xinput::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(xinput::waitFor([&] { return doc->marks().size() == 2; }));
     EXPECT_EQ(doc->marks()[1].text, QStringLiteral("note 1"));
     EXPECT_TRUE(editor()->isActive());
-    xdotool({"key", "Escape"});
-    EXPECT_FALSE(editor()->isActive());
-    xdotool({"key", "ctrl+z"}); // not in edit mode: the marks stay
+    xinput::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(xinput::waitFor([&] { return !editor()->isActive(); }));
+    // Not in edit mode: Ctrl+Z is no undo of marks. A marker key sent after it proves the window has
+    // handled the first one before the marks are counted.
+    xinput::key(QStringLiteral("ctrl+z"));
+    xinput::key(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(xinput::waitFor([&] { return editor()->isActive(); }));
     EXPECT_EQ(doc->marks().size(), 2);
 }
 

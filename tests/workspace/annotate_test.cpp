@@ -3,6 +3,7 @@
 #include "AnnotateFixture.h"
 
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -323,16 +324,33 @@ TEST_F(Annotate, TheLastStyleIsRememberedInTheSettingsFile) {
     EXPECT_EQ(MarkStyle::read(settingsFile).width, MarkStyle().width);
 }
 
-TEST_F(Annotate, ChangingTheStyleChangesTheSelectedMarkAsOneStep) {
+// A new mark is not left selected: the colour chosen next is for the next mark. A mark picked with the
+// selection tool takes a style change, as one undo step, and the strip says which of the two it changes.
+TEST_F(Annotate, StyleChangesOnlyTheMarkSelectedOnPurpose) {
     editPage(solid(200, 100, Qt::white), Tool::Rectangle);
+    auto* target = editor.strip()->findChild<QLabel*>(QStringLiteral("markStyleTarget"));
+    ASSERT_NE(target, nullptr);
     drag({10, 10}, {100, 60});
-    ASSERT_NE(canvas()->selectedMark(), nullptr);
+    EXPECT_EQ(canvas()->selectedMark(), nullptr);
+    EXPECT_EQ(target->text(), QStringLiteral("새 표시:"));
     MarkStyle style = editor.style();
     style.colour = QColor(0, 0, 255);
     editor.setStyle(style);
-    EXPECT_EQ(picture().pixel(10, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(picture().pixel(10, 30), kRed);
+    EXPECT_EQ(doc()->marks().size(), 1);
+
+    editor.setTool(Tool::Select);
+    click({10, 30});
+    ASSERT_NE(canvas()->selectedMark(), nullptr);
+    EXPECT_EQ(target->text(), QStringLiteral("선택한 표시:"));
+    style.colour = QColor(0, 160, 0);
+    editor.setStyle(style);
+    EXPECT_EQ(picture().pixel(10, 30), qRgb(0, 160, 0));
     editor.undo();
     EXPECT_EQ(picture().pixel(10, 30), kRed);
+    // Going back to a drawing tool lets the selection go.
+    editor.setTool(Tool::Ellipse);
+    EXPECT_EQ(canvas()->selectedMark(), nullptr);
 }
 
 } // namespace

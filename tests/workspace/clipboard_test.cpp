@@ -1,4 +1,5 @@
 // Copying pages to the clipboard and pasting clipboard bitmaps as new pages, also across processes.
+#include "OrientedFiles.h"
 #include "WorkspaceFixture.h"
 
 #include <QBuffer>
@@ -118,6 +119,30 @@ TEST_F(Clipboard, PasteWithoutBitmapDoesNothing) {
     QGuiApplication::clipboard()->setMimeData(files);
     ws.Tbtn06Click();
     EXPECT_EQ(ws.pageCount(), 0);
+}
+
+// A picture file copied in a file manager pastes as the picture it holds, turned the way its EXIF
+// orientation asks, PNG included; the paste action is offered for it.
+TEST_F(Clipboard, PastedPictureFileIsReadAndTurnedUpright) {
+    QTemporaryDir dir;
+    const QString phone = dir.filePath("phone.jpg");
+    ASSERT_TRUE(writeFile(phone, jpegWithOrientation(storedFor(uprightBlocks(), 8), 8)));
+    const QString png = dir.filePath("shot.png");
+    ASSERT_TRUE(writeFile(png, encodeAs(picture, "PNG")));
+    for (const QString& file : {phone, png}) {
+        auto* files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile(file)});
+        QGuiApplication::clipboard()->setMimeData(files);
+        ws.Tbtn06Click();
+    }
+    ASSERT_EQ(ws.pageCount(), 2);
+    EXPECT_EQ(tabName(0), "Untitled0");
+    const QImage turned = ws.page(0)->image()->picture().image();
+    ASSERT_EQ(turned.size(), uprightBlocks().size());
+    EXPECT_LE(qAbs(qRed(turned.pixel(8, 8)) - 230), 16) << "the red block is at the top left";
+    EXPECT_LE(qAbs(qBlue(turned.pixel(40, 8)) - 230), 16);
+    EXPECT_EQ(ws.page(1)->image()->picture().image(), picture);
+    EXPECT_EQ(ws.page(1)->image()->AskToSave, 1);
 }
 
 TEST_F(Clipboard, AnotherProcessReadsTheCopyAndPastesIntoUs) {

@@ -1,4 +1,5 @@
 // Opening picture files as pages: the dialog, naming, marks, hint, zoom, progress and failures.
+#include "OrientedFiles.h"
 #include "PictureFiles.h"
 #include "ScriptedPorts.h"
 #include "TempAppDir.h"
@@ -58,8 +59,10 @@ TEST_F(FileOpen, DialogStartsInAppDirWithThePictureFilters) {
     EXPECT_EQ(r.directory, appDir.path());
     EXPECT_EQ(r.defaultSuffix, "bmp");
     EXPECT_EQ(r.filterIndex, 0);
-    EXPECT_EQ(r.filter.split(";;"), (QStringList{"All (*.jpg *.jpeg *.bmp)", "JPEG Image File (*.jpg)",
-                                                 "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"}));
+    EXPECT_EQ(r.filter.split(";;"),
+              (QStringList{"All (*.jpg *.jpeg *.bmp *.png *.webp)", "JPEG Image File (*.jpg)",
+                           "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)", "PNG Image File (*.png)",
+                           "WebP Image File (*.webp)"}));
     EXPECT_TRUE(r.fileName.isEmpty());
     EXPECT_EQ(ws.pageCount(), 0) << "a cancelled dialog makes no page";
 }
@@ -85,6 +88,26 @@ TEST_F(FileOpen, BitmapBecomesPageNamedAfterTheFileThatClosesWithoutQuestion) {
     QEnterEvent enterEvent({5, 5}, {5, 5}, {5, 5});
     QCoreApplication::sendEvent(image(), &enterEvent);
     EXPECT_EQ(status->panelText(0), "Height: 90 pixels  Width: 120 pixels");
+}
+
+// PNG (what the command line and the save command write) and WebP open like bitmaps; a phone's JPEG
+// shows the right way up.
+TEST_F(FileOpen, PngWebPAndTurnedJpegOpenAsPages) {
+    window.show();
+    const QImage shot = patternImage({120, 90});
+    open(put("shot.png", encodeAs(shot, "PNG")));
+    open(put("shot.webp", encodeLosslessWebP(shot)));
+    const QImage stored = storedFor(uprightBlocks(), 6);
+    open(put("phone.jpg", jpegWithOrientation(stored, 6)));
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.texts().join(' ').toStdString();
+    ASSERT_EQ(ws.pageCount(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(tabName(i), i == 0 ? "shot.png" : "shot.webp");
+        EXPECT_EQ(ws.page(i)->PageIcon, 5);
+        EXPECT_EQ(ws.page(i)->image()->AskToSave, 0);
+        EXPECT_EQ(ws.page(i)->image()->picture().image(), shot);
+    }
+    EXPECT_EQ(ws.page(2)->image()->picture().size(), uprightBlocks().size());
 }
 
 TEST_F(FileOpen, TextFileNamedJpgGivesTheMessageAndLeavesAnEmptyPage) {
@@ -141,7 +164,7 @@ TEST_F(FileOpen, CancelledSecondOpenResizesTheActivePageToTheZoom) {
 
 TEST_F(FileOpen, UnsupportedOrDamagedFilesAllGiveOneMessage) {
     const QByteArray jpeg = encodeJpeg(patternImage({200, 100}));
-    const QString files[] = {put("picture.png", encodeAs(patternImage({8, 8}), "PNG")),
+    const QString files[] = {put("picture.gif", encodeAs(patternImage({8, 8}), "PNG")),
                              put("cut.jpg", jpeg.left(jpeg.size() / 2)), put("empty.bmp", {}),
                              put("photo.bmp", jpeg), appDir.file("vanished.jpg")};
     for (const QString& f : files) {

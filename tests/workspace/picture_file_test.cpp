@@ -1,5 +1,6 @@
 // Reading picture files: every kind the program reads, progress while a JPEG decodes, and every kind of
 // broken or oversized file refused without harm.
+#include "OrientedFiles.h"
 #include "PictureFiles.h"
 #include "workspace/JpegDecoder.h"
 #include "workspace/PictureFile.h"
@@ -83,7 +84,9 @@ TEST(PictureFileKind, ChosenByExtensionOnly) {
     EXPECT_EQ(workspace::pictureFileKind("/a/photo.jpg"), K::Jpeg);
     EXPECT_EQ(workspace::pictureFileKind("/a/photo.JPEG"), K::Jpeg);
     EXPECT_EQ(workspace::pictureFileKind("/a/shot.Bmp"), K::Bitmap);
-    EXPECT_EQ(workspace::pictureFileKind("/a/shot.png"), K::Unsupported);
+    EXPECT_EQ(workspace::pictureFileKind("/a/shot.png"), K::Png);
+    EXPECT_EQ(workspace::pictureFileKind("/a/shot.WebP"), K::WebP);
+    EXPECT_EQ(workspace::pictureFileKind("/a/shot.gif"), K::Unsupported);
     EXPECT_EQ(workspace::pictureFileKind("/a/jpg"), K::Unsupported);
 }
 
@@ -107,6 +110,8 @@ TEST_F(Files, SoundFilesOfEveryKindLoad) {
         {"shot.bmp", encodeAs(pattern, "BMP"), pattern, 0, false},
         {"indexed.BMP", encodeAs(pattern.convertToFormat(QImage::Format_Indexed8), "BMP"),
          pattern.convertToFormat(QImage::Format_Indexed8), 0, false},
+        {"shot.png", encodeAs(pattern, "PNG"), pattern, 0, false},
+        {"shot.webp", encodeLosslessWebP(pattern), pattern, 0, false},
     };
     for (const Case& c : cases) {
         const auto load = loadPictureFile(put(c.name, c.bytes));
@@ -121,6 +126,37 @@ TEST_F(Files, SoundFilesOfEveryKindLoad) {
         if (c.jpeg) {
             EXPECT_EQ(load.picture.jpegData(), c.bytes) << c.name << ": kept compressed";
         }
+    }
+}
+
+// Phones store pictures as the sensor saw them and name the turn in EXIF: every orientation shows the
+// right way up, from JPEG (where the picture stays a JPEG picture with its bytes) and from PNG.
+TEST_F(Files, ExifOrientationsOneToEightShowTheRightWayUp) {
+    const QImage upright = uprightBlocks();
+    for (int o = 1; o <= 8; ++o) {
+        SCOPED_TRACE(o);
+        const QImage stored = storedFor(upright, o);
+        const QByteArray jpeg = jpegWithOrientation(stored, o);
+        const auto fromJpeg = loadPictureFile(put(QStringLiteral("phone%1.jpg").arg(o), jpeg));
+        ASSERT_TRUE(fromJpeg.ok) << fromJpeg.error.toStdString();
+        ASSERT_EQ(fromJpeg.picture.size(), upright.size());
+        // Block centres, clear of the JPEG's softened block edges.
+        for (int by = 0; by < 2; ++by)
+            for (int bx = 0; bx < 3; ++bx) {
+                const QPoint c(bx * 16 + 8, by * 16 + 8);
+                const QRgb got = fromJpeg.picture.image().pixel(c), want = upright.pixel(c);
+                EXPECT_LE(std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                    std::abs(qBlue(got) - qBlue(want))}),
+                          16)
+                    << "block " << bx << "," << by;
+            }
+        EXPECT_TRUE(fromJpeg.picture.isJpeg());
+        EXPECT_EQ(fromJpeg.picture.jpegData(), jpeg);
+
+        const auto fromPng =
+            loadPictureFile(put(QStringLiteral("phone%1.png").arg(o), pngWithOrientation(stored, o)));
+        ASSERT_TRUE(fromPng.ok) << fromPng.error.toStdString();
+        EXPECT_EQ(fromPng.picture.image(), upright);
     }
 }
 
@@ -152,7 +188,10 @@ TEST_F(Files, BrokenOrOversizedFilesAreRefusedWithAnEmptyPicture) {
         {"huge.bmp", bitmapHeader(100000, 100000)},
         {"negative-width.bmp", bitmapHeader(-40, 30)},
         {"zero.bmp", bitmapHeader(0, 0)},
-        {"picture.png", encodeAs(pattern, "PNG")},
+        {"picture.gif", encodeAs(pattern, "PNG")},
+        {"cut.png", encodeAs(pattern, "PNG").left(400)},
+        {"photo.png", baseline},
+        {"cut.webp", encodeLosslessWebP(pattern).chopped(encodeLosslessWebP(pattern).size() / 2)},
     };
     for (const Case& c : cases) {
         const auto load = loadPictureFile(put(c.name, c.bytes));

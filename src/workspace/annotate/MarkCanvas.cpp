@@ -266,16 +266,16 @@ void MarkCanvas::mousePressEvent(QMouseEvent* event) {
     Mark m = newMark(kindOf(tool_), at);
     QVector<Mark> marks = document_->marks();
     marks.append(m);
+    // A new mark is not left selected, so the style chosen next applies to the next mark only.
+    select(0);
     if (tool_ == Tool::Step) {
         document_->change(std::move(marks));
-        select(m.id);
         return;
     }
     document_->beginStep();
     document_->setMarks(std::move(marks));
     drag_ = m.isBox() ? Drag::Box : Drag::Stroke;
     dragIndex_ = int(document_->marks().size()) - 1;
-    select(m.id);
 }
 
 void MarkCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -420,7 +420,6 @@ void MarkCanvas::finishText() {
     }
     document_->setMarks(std::move(marks));
     document_->endStep();
-    if (keep) select(m.id);
 }
 
 bool MarkCanvas::eventFilter(QObject* watched, QEvent* event) {

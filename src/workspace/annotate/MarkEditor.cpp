@@ -7,11 +7,16 @@
 #include "workspace/StatusPanels.h"
 #include "workspace/annotate/MarkDocument.h"
 #include "workspace/annotate/MarkToolStrip.h"
+#include "workspace/annotate/MarkTools.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace workspace::annotate {
 
@@ -19,7 +24,18 @@ MarkEditor::MarkEditor(ImageWorkspace& pages, QString settingsFile, QObject* par
     : QObject(parent)
     , pages_(pages)
     , settingsFile_(std::move(settingsFile))
-    , style_(MarkStyle::read(settingsFile_)) {
+    , style_(MarkStyle::read(settingsFile_))
+    , toolActions_(makeToolActions(this)) {
+    toolActions_->setEnabled(false);
+    for (QAction* a : toolActions_->actions()) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setChecked(toolOf(a) == tool_);
+        // Checked by a click, a key, the menu or an accessibility client's toggle of its button (which
+        // checks the action without triggering it): each way chooses the tool.
+        connect(a, &QAction::toggled, this, [this, a](bool on) {
+            if (on && toolOf(a) != tool_) setTool(toolOf(a));
+        });
+    }
     // Another page shown, or a new one made: the edited page goes back to its ordinary behaviour.
     connect(pages_.pageControl(), &QTabWidget::currentChanged, this, [this] {
         if (isActive() && pages_.activePage() != page_) leave();
@@ -65,10 +81,9 @@ bool MarkEditor::enter() {
     canvas_ = new MarkCanvas(view, doc);
     canvas_->setStyle(style_, false);
     canvas_->setTool(tool_);
-    strip_ = new MarkToolStrip(page);
+    strip_ = new MarkToolStrip(page, toolActions_);
     strip_->setStyle(style_);
-    strip_->setTool(tool_);
-    connect(strip_, &MarkToolStrip::toolChosen, this, &MarkEditor::setTool);
+    toolActions_->setEnabled(true);
     connect(strip_, &MarkToolStrip::styleChosen, this, &MarkEditor::setStyle);
     connect(strip_, &MarkToolStrip::undoClicked, this, &MarkEditor::undo);
     connect(strip_, &MarkToolStrip::redoClicked, this, &MarkEditor::redo);
@@ -108,8 +123,16 @@ bool MarkEditor::enter() {
 void MarkEditor::leave() {
     if (!active_) return;
     active_ = false;
+    toolActions_->setEnabled(false);
     if (page_) disconnect(page_, &QObject::destroyed, this, nullptr);
     if (canvas_) canvas_->finishText();
+    // The canvas had the focus; handing it on by itself would scroll the page to show its picture
+    // control, so the scroll box takes it, and the view stays where the user was working.
+    QScrollArea* scroll = page_ ? page_->scrollBox() : nullptr;
+    const QPoint at =
+        scroll ? QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value())
+               : QPoint();
+    if (scroll && canvas_ && canvas_->hasFocus()) scroll->setFocus(Qt::OtherFocusReason);
     for (const QPointer<QAction>& a : std::as_const(keys_))
         delete a.data();
     keys_.clear();
@@ -123,6 +146,16 @@ void MarkEditor::leave() {
     canvas_.clear();
     strip_.clear();
     page_.clear();
+    if (scroll) {
+        auto restore = [scroll = QPointer<QScrollArea>(scroll), at] {
+            if (!scroll) return;
+            scroll->horizontalScrollBar()->setValue(at.x());
+            scroll->verticalScrollBar()->setValue(at.y());
+        };
+        restore();
+        // Again once the strip's room has gone back to the picture.
+        QTimer::singleShot(0, scroll, restore);
+    }
     emit activeChanged(false);
 }
 
@@ -148,8 +181,13 @@ void MarkEditor::escape() {
 
 void MarkEditor::setTool(Tool tool) {
     tool_ = tool;
-    if (canvas_) canvas_->setTool(tool);
-    if (strip_) strip_->setTool(tool);
+    for (QAction* a : toolActions_->actions())
+        if (toolOf(a) == tool && !a->isChecked()) a->setChecked(true);
+    if (!canvas_) return;
+    canvas_->setTool(tool);
+    // A mark stays selected only for the selection tool: the style chosen for the next mark must not
+    // change one picked earlier.
+    if (tool != Tool::Select) canvas_->select(0);
 }
 
 void MarkEditor::setStyle(const MarkStyle& style) {
@@ -177,7 +215,9 @@ void MarkEditor::deleteSelected() {
 void MarkEditor::refreshStrip() {
     if (!strip_) return;
     const MarkDocument* doc = document();
-    strip_->setHistory(doc && doc->canUndo(), doc && doc->canRedo(), canvas_ && canvas_->selectedMark());
+    const bool selected = canvas_ && canvas_->selectedMark();
+    strip_->setHistory(doc && doc->canUndo(), doc && doc->canRedo(), selected);
+    strip_->setStyleTarget(selected);
 }
 
 } // namespace workspace::annotate

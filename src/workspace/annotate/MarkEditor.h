@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QAction;
+class QActionGroup;
 
 namespace workspace {
 class ImagePage;
@@ -20,8 +21,9 @@ class MarkDocument;
 class MarkToolStrip;
 
 // The edit mode of the active image page. While it is on, the pointer draws marks on the page instead
-// of dragging the selection band, and the tool strip floats over the page; leaving it gives the page
-// its ordinary behaviour back. Marks stay editable until the page is saved or they are applied.
+// of dragging the selection band, and the tool strip stands above the page's picture; leaving it gives
+// the page its ordinary behaviour back, scrolled where it was. Marks stay editable until the page is saved or
+// they are applied.
 class MarkEditor : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +47,10 @@ public:
     MarkDocument* document() const;
     const MarkStyle& style() const { return style_; }
 
+    Tool tool() const { return tool_; }
     void setTool(Tool tool);
+    // One checkable action per tool, enabled while edit mode is on (their keys are single letters).
+    QActionGroup* toolActions() const { return toolActions_; }
     void setStyle(const MarkStyle& style);
     void undo();
     void redo();
@@ -66,6 +71,7 @@ private:
     QPointer<MarkCanvas> canvas_;
     QPointer<MarkToolStrip> strip_;
     QList<QPointer<QAction>> keys_;
+    QActionGroup* toolActions_;
     bool active_ = false;
 };
 

@@ -1,39 +1,20 @@
 #include "workspace/annotate/MarkToolStrip.h"
 
-#include <QButtonGroup>
+#include "workspace/annotate/FlowLayout.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace workspace::annotate {
 
 namespace {
-
-struct ToolSpec {
-    Tool tool;
-    const char* name;
-    const char* caption;
-};
-
-const ToolSpec kTools[] = {
-    {Tool::Select, "toolSelect", "선택"},
-    {Tool::Pen, "toolPen", "펜"},
-    {Tool::Line, "toolLine", "직선"},
-    {Tool::Arrow, "toolArrow", "화살표"},
-    {Tool::Rectangle, "toolRectangle", "사각형"},
-    {Tool::Ellipse, "toolEllipse", "타원"},
-    {Tool::Highlighter, "toolHighlighter", "형광펜"},
-    {Tool::Text, "toolText", "글자"},
-    {Tool::Step, "toolStep", "번호"},
-    {Tool::Pixelate, "toolPixelate", "모자이크"},
-    {Tool::Blur, "toolBlur", "흐리게"},
-};
 
 const QRgb kColours[] = {0xe02020, 0xff8c00, 0xffd700, 0x20a040, 0x1e64dc,
                          0x8a2be2, 0x000000, 0x808080, 0xffffff, 0xff1493};
@@ -67,31 +48,50 @@ QSpinBox* spin(QWidget* parent, const QString& name, int low, int high, const QS
 
 } // namespace
 
-MarkToolStrip::MarkToolStrip(QWidget* page)
+MarkToolStrip::MarkToolStrip(QWidget* page, QActionGroup* tools)
     : QFrame(page) {
     setObjectName(QStringLiteral("MarkToolStrip"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(4, 2, 4, 2);
-    rows->setSpacing(1);
-    auto* toolRow = new QHBoxLayout;
-    auto* styleRow = new QHBoxLayout;
-    toolRow->setSpacing(1);
-    styleRow->setSpacing(3);
-    rows->addLayout(toolRow);
-    rows->addLayout(styleRow);
+    auto* flow = new FlowLayout(this, 2);
+    flow->setContentsMargins(4, 2, 4, 2);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
-    toolGroup_ = new QButtonGroup(this);
-    toolGroup_->setExclusive(true);
-    for (const ToolSpec& spec : kTools) {
-        QToolButton* b = button(this, QString::fromLatin1(spec.name), QString::fromUtf8(spec.caption));
-        b->setCheckable(true);
-        toolGroup_->addButton(b, int(spec.tool));
-        tools_.insert(int(spec.tool), b);
-        toolRow->addWidget(b);
+    for (QAction* action : tools->actions()) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(action->objectName());
+        b->setDefaultAction(action);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(20, 20));
+        tools_.insert(action->data().toInt(), b);
+        flow->addWidget(b);
     }
-    connect(toolGroup_, &QButtonGroup::idClicked, this, [this](int id) { emit toolChosen(Tool(id)); });
+
+    undo_ = button(this, QStringLiteral("markUndo"), QStringLiteral("되돌리기"));
+    redo_ = button(this, QStringLiteral("markRedo"), QStringLiteral("다시 실행"));
+    delete_ = button(this, QStringLiteral("markDelete"), QStringLiteral("삭제"));
+    QToolButton* apply = button(this, QStringLiteral("markApply"), QStringLiteral("적용"));
+    QToolButton* done = button(this, QStringLiteral("markDone"), QStringLiteral("완료"));
+    undo_->setToolTip(QStringLiteral("되돌리기 (Ctrl+Z)"));
+    redo_->setToolTip(QStringLiteral("다시 실행 (Ctrl+Y)"));
+    delete_->setToolTip(QStringLiteral("선택한 표시 삭제 (Delete)"));
+    apply->setToolTip(QStringLiteral("표시를 그림에 합치고 편집을 마칩니다"));
+    done->setToolTip(QStringLiteral("편집을 마칩니다 (표시는 다시 고칠 수 있습니다) (Esc)"));
+    for (QToolButton* b : {undo_, redo_, delete_, apply, done})
+        flow->addWidget(b);
+    connect(undo_, &QToolButton::clicked, this, &MarkToolStrip::undoClicked);
+    connect(redo_, &QToolButton::clicked, this, &MarkToolStrip::redoClicked);
+    connect(delete_, &QToolButton::clicked, this, &MarkToolStrip::deleteClicked);
+    connect(apply, &QToolButton::clicked, this, &MarkToolStrip::applyClicked);
+    connect(done, &QToolButton::clicked, this, &MarkToolStrip::doneClicked);
+
+    styleTarget_ = new QLabel(this);
+    styleTarget_->setObjectName(QStringLiteral("markStyleTarget"));
+    flow->addWidget(styleTarget_);
+    setStyleTarget(false);
 
     colourButton_ = button(this, QStringLiteral("markColour"), QStringLiteral("색"));
     colourButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -107,7 +107,7 @@ MarkToolStrip::MarkToolStrip(QWidget* page)
         });
     }
     colourButton_->setMenu(colours);
-    styleRow->addWidget(colourButton_);
+    flow->addWidget(colourButton_);
 
     width_ = spin(this, QStringLiteral("markWidth"), 1, 60, QString());
     opacity_ = spin(this, QStringLiteral("markOpacity"), 10, 100, QStringLiteral("%"));
@@ -117,38 +117,22 @@ MarkToolStrip::MarkToolStrip(QWidget* page)
     filled_->setObjectName(QStringLiteral("markFilled"));
     filled_->setFocusPolicy(Qt::NoFocus);
     for (auto [label, box] : {std::pair{"굵기", width_}, {"불투명", opacity_}, {"글자 크기", fontSize_}}) {
-        styleRow->addWidget(new QLabel(QString::fromUtf8(label), this));
-        styleRow->addWidget(box);
+        flow->addWidget(new QLabel(QString::fromUtf8(label), this));
+        flow->addWidget(box);
         connect(box, &QSpinBox::valueChanged, this, &MarkToolStrip::emitStyle);
     }
-    styleRow->addWidget(filled_);
+    flow->addWidget(filled_);
     connect(filled_, &QCheckBox::toggled, this, &MarkToolStrip::emitStyle);
-    styleRow->addStretch();
 
-    undo_ = button(this, QStringLiteral("markUndo"), QStringLiteral("되돌리기"));
-    redo_ = button(this, QStringLiteral("markRedo"), QStringLiteral("다시 실행"));
-    delete_ = button(this, QStringLiteral("markDelete"), QStringLiteral("삭제"));
-    QToolButton* apply = button(this, QStringLiteral("markApply"), QStringLiteral("적용"));
-    QToolButton* done = button(this, QStringLiteral("markDone"), QStringLiteral("완료"));
-    apply->setToolTip(QStringLiteral("표시를 그림에 합치고 편집을 마칩니다"));
-    done->setToolTip(QStringLiteral("편집을 마칩니다 (표시는 다시 고칠 수 있습니다)"));
-    for (QToolButton* b : {undo_, redo_, delete_, apply, done})
-        toolRow->addWidget(b);
-    connect(undo_, &QToolButton::clicked, this, &MarkToolStrip::undoClicked);
-    connect(redo_, &QToolButton::clicked, this, &MarkToolStrip::redoClicked);
-    connect(delete_, &QToolButton::clicked, this, &MarkToolStrip::deleteClicked);
-    connect(apply, &QToolButton::clicked, this, &MarkToolStrip::applyClicked);
-    connect(done, &QToolButton::clicked, this, &MarkToolStrip::doneClicked);
-
-    page->installEventFilter(this);
-    adjustSize();
-    place();
+    // Above the picture, never over it.
+    if (auto* layout = qobject_cast<QBoxLayout*>(page->layout())) layout->insertWidget(0, this);
     show();
-    raise();
 }
 
-void MarkToolStrip::setTool(Tool tool) {
-    if (QAbstractButton* b = tools_.value(int(tool))) b->setChecked(true);
+MarkToolStrip::~MarkToolStrip() = default;
+
+void MarkToolStrip::setStyleTarget(bool selectedMark) {
+    styleTarget_->setText(selectedMark ? QStringLiteral("선택한 표시:") : QStringLiteral("새 표시:"));
 }
 
 void MarkToolStrip::showColour(const QColor& colour) {
@@ -179,19 +163,6 @@ void MarkToolStrip::setHistory(bool canUndo, bool canRedo, bool canDelete) {
     undo_->setEnabled(canUndo);
     redo_->setEnabled(canRedo);
     delete_->setEnabled(canDelete);
-}
-
-void MarkToolStrip::place() {
-    QWidget* page = parentWidget();
-    if (!page) return;
-    const QSize size = sizeHint();
-    resize(qMin(size.width(), page->width()), size.height());
-    move(qMax(0, page->width() - width() - 24), 4);
-}
-
-bool MarkToolStrip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace workspace::annotate

@@ -7,31 +7,32 @@
 #include <QHash>
 
 class QAbstractButton;
-class QButtonGroup;
+class QActionGroup;
 class QCheckBox;
+class QLabel;
 class QSpinBox;
 class QToolButton;
 
 namespace workspace::annotate {
 
-// The small floating strip over a page in edit mode: the tools, the style of new (or the selected)
-// marks, undo, redo, delete, and the two ways out ("적용" keeps the marks in the picture for good,
-// "완료" leaves them editable).
+// The strip above a page in edit mode: the tools, the style of new (or the selected) marks, undo,
+// redo, delete, and the two ways out ("적용" keeps the marks in the picture for good, "완료" leaves
+// them editable). It takes its place in the page's layout above the scroll box, so it never lies over
+// the picture, and wraps its controls into more rows when the page is narrow.
 class MarkToolStrip : public QFrame {
     Q_OBJECT
 public:
-    explicit MarkToolStrip(QWidget* page);
+    // `tools`: the editor's tool actions; each button shows and triggers one of them.
+    MarkToolStrip(QWidget* page, QActionGroup* tools);
+    ~MarkToolStrip() override;
 
-    void setTool(Tool tool);
     void setStyle(const MarkStyle& style); // shows it, without signals
     void setHistory(bool canUndo, bool canRedo, bool canDelete);
+    // Tells whether the style controls change the selected mark or only the marks drawn next.
+    void setStyleTarget(bool selectedMark);
     QAbstractButton* toolButton(Tool tool) const { return tools_.value(int(tool)); }
 
-    // Keeps the strip at the top right corner of its page.
-    void place();
-
 signals:
-    void toolChosen(workspace::annotate::Tool tool);
     void styleChosen(const workspace::annotate::MarkStyle& style);
     void undoClicked();
     void redoClicked();
@@ -39,15 +40,12 @@ signals:
     void applyClicked();
     void doneClicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void emitStyle();
     void showColour(const QColor& colour);
 
     QHash<int, QAbstractButton*> tools_;
-    QButtonGroup* toolGroup_;
+    QLabel* styleTarget_;
     QToolButton* colourButton_;
     QSpinBox* width_;
     QSpinBox* opacity_;
