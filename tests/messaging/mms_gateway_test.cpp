@@ -7,6 +7,7 @@
 
 #include "TempAppDir.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -289,7 +290,15 @@ TEST_F(MmsGatewayTest, DeliveryReportsBecomeCallbacksOfTheWindow) {
     window.reset();
     TestSend late(QStringLiteral("늦음"), kOk, QStringLiteral("보고"));
     ASSERT_EQ(late.send(&result), kResultOk);
-    QTest::qWait(800);
+    // The gateway logs the report once the listener has answered it, and the listener hands a report
+    // on before it answers: after that line, events handled once more bring any callback in.
+    const int id = gateway->messages().last().toObject()["id"].toInt();
+    const QString reported = QStringLiteral("report 1 for message %1 -> ").arg(id);
+    QDeadlineTimer deadline(10000);
+    while (!gateway->output().contains(reported) && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(gateway->output().contains(reported)) << "the report was sent";
+    QTest::qWait(50);
     for (const auto& call : spy)
         EXPECT_FALSE(FieldText(call[2].value<ResultRecord>().Text).contains(QStringLiteral("늦음")));
 }
