@@ -23,6 +23,13 @@ namespace {
 
 const QString kDesktopPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 class ScreenshotStandIn : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
@@ -211,6 +218,79 @@ TEST_F(PortalDesktop, OnlyTheFileThePortalWroteIsReadAndRemoved) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QImage(output).convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// The window program meets the refusal as the command line does: F2 on the running window asks the
+// portal once and shows the refusal in the program's message box.
+TEST_F(PortalDesktop, TheWindowProgramSaysWhenThePortalRefuses) {
+    portal->mode = ScreenshotStandIn::Mode::Refuse;
+    QTemporaryDir appDir;
+    // xdotool and xclip work on the test's own X server.
+    const QByteArray suiteDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.toUtf8());
+    struct Back {
+        QByteArray value;
+        ~Back() { qputenv("DISPLAY", value); }
+    } back{suiteDisplay};
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(QStringLiteral(PIXORA_COMMAND), {"--app-dir", appDir.path()});
+    ASSERT_TRUE(program.waitForStarted());
+    struct Stop {
+        QProcess& p;
+        ~Stop() {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    } stop{program};
+
+    const QString pid = QString::number(program.processId());
+    // Serves the stand-in portal while it waits for `done`.
+    auto waitFor = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    };
+    auto windowsOf = [&](const QString& name) {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", name})
+            .split('\n', Qt::SkipEmptyParts);
+    };
+    // The main window once the splash screen has gone, with the focus, takes the key.
+    QString mainWindow;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QStringList mains = windowsOf("^Pixora Ver");
+            const QStringList all = windowsOf(".*");
+            if (mains.size() != 1) return false;
+            for (const QString& w : all)
+                if (w != mains[0] && !run("xdotool", {"getwindowname", w}).isEmpty()) return false;
+            mainWindow = mains[0];
+            run("xdotool", {"windowfocus", "--sync", mainWindow});
+            return run("xdotool", {"getwindowfocus"}) == mainWindow;
+        },
+        30000))
+        << windowsOf(".*").join(' ').toStdString();
+    // A window that has just come up may not take keys yet: the key is pressed again until it acts.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            run("xdotool", {"key", "F2"});
+            return waitFor([&] { return portal->calls >= 1; }, 3000);
+        },
+        30000))
+        << "the portal was never asked";
+
+    // The refusal comes up in the program's message box (its text is the command line's, checked
+    // above; a message box offers no way to read it back through the X server here).
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString& w : windowsOf("^Pixora6.0$"))
+                if (w != mainWindow) return true;
+            return false;
+        },
+        30000));
+    EXPECT_EQ(portal->calls, 1);
 }
 
 } // namespace
