@@ -10,11 +10,12 @@ namespace core {
 
 namespace {
 
-// Earlier versions of the window program kept its settings in a file named after its executable.
-// What that file holds and pixora.ini lacks moves over once; the file is then renamed out of the way,
-// so it is never read or written again (a failed write leaves it for the next start).
-void takeOverLeftoverSettings(const QString& settings) {
-    const QString leftover = core::AppPaths::path(QStringLiteral("pixora-gui.ini"));
+// Earlier versions kept settings in files of their own: the window program in a file named after its
+// executable, text recognition in "Text.ini". What such a file holds and pixora.ini lacks moves over
+// once; the file is then renamed out of the way, so it is never read or written again (a failed write
+// leaves it for the next start).
+void takeOverLeftoverSettings(const QString& settings, const QString& leftoverName) {
+    const QString leftover = core::AppPaths::path(leftoverName);
     if (!QFileInfo(leftover).isFile()) return;
     const IniFile from(leftover);
     IniFile to(settings);
@@ -33,7 +34,8 @@ void takeOverLeftoverSettings(const QString& settings) {
 
 QString SiteAddresses::settingsFile() {
     const QString file = core::AppPaths::path(QStringLiteral("pixora.ini"));
-    takeOverLeftoverSettings(file);
+    takeOverLeftoverSettings(file, QStringLiteral("pixora-gui.ini"));
+    takeOverLeftoverSettings(file, QStringLiteral("Text.ini"));
     return file;
 }
 

@@ -1,7 +1,7 @@
 #include "text/TextSettings.h"
 
-#include "core/AppPaths.h"
 #include "core/IniFile.h"
+#include "core/SiteAddresses.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +13,7 @@ const QString kHistory = QStringLiteral("History");
 } // namespace
 
 QString TextSettings::file() {
-    return core::AppPaths::path(QStringLiteral("Text.ini"));
+    return core::SiteAddresses::settingsFile();
 }
 
 TextSettings TextSettings::load() {

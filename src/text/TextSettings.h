@@ -4,8 +4,9 @@
 
 namespace text {
 
-// The settings of text recognition and the capture history, kept in AppDir's "Text.ini" so the window
-// program and the command line share them. Each key, its section and its default are here only.
+// The settings of text recognition and the capture history, sections [Recognition] and [History] of the
+// one settings file (AppDir/pixora.ini) that the window program and the command line share; a Text.ini
+// of earlier versions is taken over once. Each key, its section and its default are here only.
 struct TextSettings {
     static constexpr qint64 kDefaultCacheBytes = 2LL * 1024 * 1024 * 1024;
     static constexpr qint64 kMinCacheBytes = 16LL * 1024 * 1024;

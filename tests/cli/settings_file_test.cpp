@@ -1,6 +1,6 @@
 // The settings file as users meet it: every program of the product, started as `pixora`, reads and
 // writes AppDir/pixora.ini; the pixora-gui.ini that earlier versions of the window program kept is
-// taken over once and never written again.
+// taken over once and never written again, and so is the Text.ini of text recognition.
 #include "../app/TinyHttpServer.h"
 
 #include <QDir>
@@ -39,7 +39,10 @@ TEST(SettingsFile, TheWindowProgramUsesPixoraIniAndTakesOverItsOldFileOnce) {
     // Both servers answer with this version's own number, so no update question stops the start.
     TinyHttpServer site("10");
     TinyHttpServer oldSite("10");
-    writeFile(settings, "[Default]\r\nSite=" + site.base().toUtf8() + "\r\n");
+    writeFile(settings, "[Default]\r\nSite=" + site.base().toUtf8() + "\r\n[History]\r\nKeepDays=9\r\n");
+    // Text recognition kept its settings in a file of its own.
+    const QString textLeftover = appDir.filePath("Text.ini");
+    writeFile(textLeftover, "[Recognition]\r\nLanguages=eng\r\n[History]\r\nKeepDays=5\r\n");
     writeFile(leftover, "[Default]\r\nSite=" + oldSite.base().toUtf8() +
                             "\r\nFolder=/from/old\r\n[Messaging]\r\nAccount=old-account\r\n"
                             "[Annotate]\r\nWidth=7\r\n");
@@ -51,10 +54,14 @@ TEST(SettingsFile, TheWindowProgramUsesPixoraIniAndTakesOverItsOldFileOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(site.hits, 1, 30000);
     EXPECT_EQ(oldSite.hits, 0);
     EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_FALSE(QFileInfo::exists(textLeftover));
     const QByteArray merged = readAll(settings);
     EXPECT_TRUE(merged.contains("Site=" + site.base().toUtf8() + "\r\n")) << merged.toStdString();
     EXPECT_TRUE(merged.contains("[Messaging]\r\nAccount=old-account\r\n")) << merged.toStdString();
     EXPECT_TRUE(merged.contains("[Annotate]\r\nWidth=7\r\n")) << merged.toStdString();
+    EXPECT_TRUE(merged.contains("[Recognition]\r\nLanguages=eng\r\n")) << merged.toStdString();
+    EXPECT_TRUE(merged.contains("KeepDays=9\r\n")) << merged.toStdString();
+    EXPECT_FALSE(merged.contains("KeepDays=5")) << merged.toStdString();
 
     // Closed by the user, the program saves its settings into pixora.ini alone.
     const QString window = xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId()),
