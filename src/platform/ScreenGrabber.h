@@ -24,7 +24,7 @@ public:
     virtual QImage grab(const QRect& rect) = 0;
 
     // The whole primary screen.
-    QImage grabScreen() { return grab(screenRect()); }
+    virtual QImage grabScreen() { return grab(screenRect()); }
 
     // Why the last grab gave no picture, in words for the user; empty when there is nothing more to
     // say than that the screen could not be read.

@@ -216,6 +216,24 @@ QRect X11ScreenGrabber::screenRect() {
     return QRect(chosen.x, chosen.y, chosen.width, chosen.height);
 }
 
+QImage X11ScreenGrabber::grabScreen() {
+    xcb_screen_t* s = x11::screen();
+    xcb_connection_t* c = x11::connection();
+    if (!s || !c) return {};
+    if (!lastScreen_) lastScreen_ = screenRect();
+    // Monitors come and go while the program runs, and some changes (a monitor set by a client) send
+    // no event: the list is read with every grab, its answer arriving just before the pixels'.
+    const MonitorsQuestion question = askRandrMonitors(c, x11::rootWindow());
+    QImage picture = grab(*lastScreen_);
+    const ScreenArea now =
+        primaryMonitorArea(randrMonitorsAnswer(c, question), s->width_in_pixels, s->height_in_pixels);
+    const QRect current(now.x, now.y, now.width, now.height);
+    if (current == *lastScreen_) return picture;
+    lastScreen_ = current;
+    picture = QImage();
+    return grab(current);
+}
+
 QImage X11ScreenGrabber::grab(const QRect& rect) {
     xcb_screen_t* s = x11::screen();
     if (!s || rect.isEmpty()) return {};

@@ -3,6 +3,7 @@
 #include "platform/ScreenGrabber.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ public:
     QSize screenSize() override;
     QRect screenRect() override;
     QImage grab(const QRect& rect) override;
+    // The primary monitor seen at the last whole-screen grab is read again while the monitors are
+    // asked for, in the same round trip; only when they changed meanwhile is the grab repeated.
+    QImage grabScreen() override;
 
     // False once the server refused shared memory; grabs then go through plain GetImage.
     bool usesSharedMemory() const { return useShm_; }
@@ -34,6 +38,7 @@ private:
     QImage grabPlain(const QRect& area);
 
     std::shared_ptr<ShmSegmentPool> pool_;
+    std::optional<QRect> lastScreen_;
     bool useShm_ = false;
 };
 
