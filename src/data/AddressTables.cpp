@@ -31,7 +31,7 @@ Outcome<int> singleInt(Database& db, Table table, const QString& sql) {
 } // namespace
 
 Outcome<int> MastTable::read(Database& db) {
-    return singleInt(db, Table::Mast, detail::firstRowSelect(Table::Mast, {"Mast"}));
+    return singleInt(db, Table::Mast, detail::firstRowSelect(db, Table::Mast, {"Mast"}));
 }
 
 Result MastTable::store(Database& db, int value) {
@@ -80,17 +80,10 @@ Outcome<int> MemberTable::highestMast(Database& db) {
 
 Outcome<qint64> MemberTable::insert(Database& db, const MemberRow& row) {
     if (Result fits = checkMemberWidths(row); !fits.ok()) return Outcome<qint64>::failure(fits);
-    qint64 id = 0;
-    Result result = db.write(Table::Member, [&]() -> Result {
-        QSqlQuery query;
-        Result inserted = db.exec(query, Table::Member,
-                                  QStringLiteral("INSERT INTO Member (Name, Hp, Bigo1, Bigo2, Mast) "
-                                                 "VALUES (?, ?, ?, ?, ?)"),
-                                  memberValues(row));
-        id = query.lastInsertId().toLongLong();
-        return inserted;
-    });
-    return {result, result.ok() ? id : 0};
+    return detail::insertReturningKey(
+        db, Table::Member,
+        QStringLiteral("INSERT INTO Member (Name, Hp, Bigo1, Bigo2, Mast) VALUES (?, ?, ?, ?, ?)"),
+        memberValues(row));
 }
 
 Result MemberTable::update(Database& db, const MemberRow& row) {

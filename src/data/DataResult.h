@@ -24,6 +24,10 @@ enum class Status {
     TooLong,
     // The database is not open.
     NotOpen,
+    // The team server cannot be reached (down, network, restarted under us).
+    ServerDown,
+    // The team server refused the login (user or password).
+    LoginRefused,
     // Anything else: folder not writable, disk full, an unexpected driver error.
     Failed,
 };

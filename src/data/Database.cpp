@@ -1,146 +1,13 @@
 #include "data/Database.h"
 
 #include "core/AppPaths.h"
-#include "data/Schema.h"
+#include "data/PostgresBackend.h"
 #include "data/SqlSupport.h"
+#include "data/SqliteBackend.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 
-#include <atomic>
-
 namespace data {
-
-// One named Qt connection, removed from Qt's registry when this object goes.
-class Connection {
-public:
-    enum class Mode { ReadWrite, ReadOnly };
-
-    explicit Connection(const QString& path, Mode mode = Mode::ReadWrite)
-        : name_(nextName()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Database::kBusyTimeoutMs);
-        if (mode == Mode::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options);
-        opened_ = db.open();
-        error_ = db.lastError();
-    }
-    ~Connection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool opened() const { return opened_; }
-    const QSqlError& error() const { return error_; }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    static QString nextName() {
-        static std::atomic<quint64> counter{0};
-        return QStringLiteral("pixora.data.%1").arg(++counter);
-    }
-
-    QString name_;
-    bool opened_ = false;
-    QSqlError error_;
-};
-
-namespace {
-
-// Looks at the file header before SQLite does, so foreign or cut-off files are refused without the
-// library ever touching them. The value is the application id the header carries.
-Outcome<quint32> checkHeader(const QString& path) {
-    using Header = Outcome<quint32>;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Header::failure(detail::failed(path, file.errorString()));
-    const qint64 size = file.size();
-    const QByteArray header = file.read(100);
-    if (size == 0) return Header::failure(detail::damaged(path, QStringLiteral("빈 파일입니다")));
-    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return Header::failure(detail::damaged(path, QStringLiteral("자료 파일의 형식이 아닙니다")));
-    const auto bigEndian = [&](int at, int bytes) {
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value = (value << 8) | static_cast<uchar>(header[at + i]);
-        return value;
-    };
-    const quint32 raw = bigEndian(16, 2);
-    const qint64 pageSize = raw == 1 ? 65536 : raw;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
-        return Header::failure(detail::damaged(path, QStringLiteral("머리 부분이 손상되었습니다")));
-    if (size % pageSize != 0)
-        return Header::failure(detail::damaged(path, QStringLiteral("파일의 일부가 잘려 나갔습니다")));
-    return {Result::success(), bigEndian(68, 4)};
-}
-
-// A write-ahead log or rollback journal beside the file: changes that a writable connection would
-// fold into the file, even one that only reads.
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The data folder holds the account of the messaging service: only its owner may look inside. The
-// parents are made as any folder; an existing folder is left as the user set it.
-bool makePrivateFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir()) return true;
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) return false;
-    return QDir().mkdir(folder, kOwnerOnly | QFileDevice::ExeOwner) || QFileInfo(folder).isDir();
-}
-
-// The database file and its side files readable and writable by their owner only (files of older
-// versions were readable by everyone). SQLite gives new side files the main file's permissions.
-void restrictToOwner(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        QFile file(path + QLatin1String(suffix));
-        if (!file.exists()) continue;
-        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (file.permissions() & others) file.setPermissions(kOwnerOnly);
-    }
-}
-
-// Creates the empty file SQLite then fills, with owner-only permissions from the first moment.
-bool createPrivateFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) return false;
-    file.close();
-    return true;
-}
-
-bool hasSideFiles(const QString& path) {
-    return QFileInfo::exists(path + QStringLiteral("-wal")) ||
-           QFileInfo::exists(path + QStringLiteral("-journal"));
-}
-
-// Runs an integrity pragma; Ok when its only answer is "ok".
-Result checkPages(const QSqlDatabase& db, const QString& path, const QString& pragma) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(pragma)) return detail::fromSqlError(query.lastError(), Table::Logic, path);
-    QStringList faults;
-    while (query.next() && faults.size() < 3) {
-        const QString line = query.value(0).toString().simplified();
-        if (line != QLatin1String("ok")) faults << line;
-    }
-    return faults.isEmpty() ? Result::success() : detail::damaged(path, faults.join("; "));
-}
-
-// Ours, readable and undamaged; reads only.
-Result validate(const QSqlDatabase& db, const QString& path) {
-    if (Result shape = schema::checkShape(db, path); !shape.ok()) return shape;
-    return checkPages(db, path, QStringLiteral("PRAGMA quick_check"));
-}
-
-} // namespace
 
 const QString Database::kFileName = QStringLiteral("Pixora.db");
 
@@ -149,128 +16,75 @@ QString Database::defaultPath() {
 }
 
 Database::Database(QString path)
-    : path_(std::move(path)) {}
+    : backend_(std::make_unique<SqliteBackend>(std::move(path))) {}
+
+Database::Database(const ServerSettings& server, const QString& password)
+    : backend_(std::make_unique<PostgresBackend>(server, password)) {}
 
 Database::~Database() {
     close();
 }
 
-Result Database::open() {
-    if (open_) return Result::success();
-    if (!QFileInfo::exists(path_)) {
-        const QString folder = QFileInfo(path_).absolutePath();
-        if (!makePrivateFolder(folder))
-            return detail::failed(path_, QStringLiteral("폴더를 만들 수 없습니다: ") + folder);
-        if (Result created = createFile(); !created.ok()) return created;
-    }
-    restrictToOwner(path_);
-    const Outcome<quint32> header = checkHeader(path_);
-    if (!header.ok()) return header.result;
-
-    if (hasSideFiles(path_)) {
-        // Decide on a read-only connection first, so a file that turns out not to be ours keeps its log.
-        // Only a journal of our own file that needs rolling back (which a read-only connection cannot
-        // do) lets the writable connection go ahead and recover it.
-        Connection probe(path_, Connection::Mode::ReadOnly);
-        const Result looked =
-            probe.opened() ? validate(probe.db(), path_) : detail::failed(path_, probe.error().text());
-        const bool ownFileToRecover =
-            looked.status == Status::Failed && header.value == quint32(schema::kApplicationId);
-        if (!looked.ok() && !ownFileToRecover) return looked;
-    }
-
-    auto connection = std::make_unique<Connection>(path_);
-    if (!connection->opened()) return detail::failed(path_, connection->error().text());
-    const QSqlDatabase db = connection->db();
-    if (Result valid = validate(db, path_); !valid.ok()) return valid;
-
-    // Only now that the file is known to be ours may anything be written to it. Write-ahead logging
-    // lets another copy keep reading while this one edits; a refusal (another copy has it open in
-    // the old mode) just leaves the journal mode as it is.
-    QSqlQuery setup(db);
-    setup.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    setup.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    setup.finish();
-
-    connection_ = std::move(connection);
-    open_ = true;
-    return Result::success();
+QString Database::path() const {
+    return backend_->where();
 }
 
-// Builds the new database under a temporary name and moves it into place only when complete, so a
-// crash never leaves a half-made file and two copies starting together never overwrite each other.
-Result Database::createFile() {
-    const QString temporary = path_ + QStringLiteral(".creating-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporary);
-    if (!createPrivateFile(temporary))
-        return detail::failed(path_, QStringLiteral("새 자료 파일을 만들 수 없습니다"));
-    Result built = Result::success();
-    {
-        Connection connection(temporary);
-        if (!connection.opened()) {
-            built = detail::failed(path_, connection.error().text());
-        } else {
-            QSqlQuery query(connection.db());
-            QStringList statements{QStringLiteral("BEGIN")};
-            statements << schema::createStatements() << QStringLiteral("COMMIT")
-                       << QStringLiteral("PRAGMA journal_mode = WAL");
-            for (const QString& statement : statements) {
-                if (!query.exec(statement)) {
-                    built = detail::failed(path_, query.lastError().text());
-                    break;
-                }
-            }
-        }
-    }
-    if (!built.ok()) {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(temporary + QLatin1String(suffix));
-        return built;
-    }
-    if (!QFile::rename(temporary, path_)) {
-        QFile::remove(temporary);
-        if (!QFileInfo::exists(path_)) // another copy may have won the race; its file is used
-            return detail::failed(path_, QStringLiteral("새 자료 파일을 만들 수 없습니다"));
-    }
-    return Result::success();
+Engine Database::engine() const {
+    return backend_->engine();
+}
+
+Result Database::open() {
+    if (open_) return Result::success();
+    Result opened = backend_->open();
+    open_ = opened.ok();
+    return opened;
 }
 
 void Database::close() {
     cancel();
-    connection_.reset();
+    backend_->close();
     open_ = false;
 }
 
 Result Database::closeAndRepair() {
     close();
-    return checkIntegrity(path_);
+    if (backend_->engine() != Engine::Sqlite) return Result::success();
+    return checkIntegrity(backend_->where());
 }
 
 Result Database::checkIntegrity(const QString& path) {
-    if (const Outcome<quint32> header = checkHeader(path); !header.ok()) return header.result;
-    Connection connection(path);
-    if (!connection.opened()) return detail::failed(path, connection.error().text());
-    return checkPages(connection.db(), path, QStringLiteral("PRAGMA integrity_check"));
+    return SqliteBackend::checkIntegrity(path);
+}
+
+bool Database::reconnect() {
+    if (backend_->engine() != Engine::Postgres || inEdit_) return false;
+    backend_->close();
+    open_ = backend_->open().ok();
+    return open_;
 }
 
 Result Database::beginEdit(Table table) {
     if (!open_) return detail::notOpen();
     if (inEdit_) return Result::success();
-    QSqlQuery query(connection_->db());
-    // IMMEDIATE takes the write lock now, so a refusal comes at the start of an edit, as a record lock
-    // would, and never halfway through its statements.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return detail::fromSqlError(query.lastError(), table, path_);
+    Result begun = backend_->begin(table);
+    if (begun.status == Status::ServerDown && reconnect()) begun = backend_->begin(table);
+    if (!begun.ok()) return begun;
     inEdit_ = true;
     editTable_ = table;
     return Result::success();
 }
 
+Result Database::lockRow(Table table, qint64 key) {
+    if (!inEdit_) return detail::notOpen();
+    const QString field = table == Table::Member2 ? QStringLiteral("Mast") : backend_->insertionKey(table);
+    return backend_->lockRow(table, field, key);
+}
+
 Result Database::post() {
     if (!inEdit_) return Result::success();
-    QSqlQuery query(connection_->db());
+    QSqlQuery query(backend_->db());
     if (!query.exec(QStringLiteral("COMMIT"))) {
-        const Result result = detail::fromSqlError(query.lastError(), editTable_, path_);
+        const Result result = backend_->errorResult(query.lastError(), editTable_);
         cancel();
         return result;
     }
@@ -280,20 +94,30 @@ Result Database::post() {
 
 void Database::cancel() {
     if (!inEdit_) return;
-    QSqlQuery query(connection_->db());
+    QSqlQuery query(backend_->db());
     query.exec(QStringLiteral("ROLLBACK"));
     inEdit_ = false;
 }
 
-Result Database::exec(QSqlQuery& query, Table table, const QString& sql, const QVariantList& values) const {
+Result Database::exec(QSqlQuery& query, Table table, const QString& sql, const QVariantList& values) {
     if (!open_) return detail::notOpen();
-    query = QSqlQuery(connection_->db());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) return detail::fromSqlError(query.lastError(), table, path_);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec()) return detail::fromSqlError(query.lastError(), table, path_);
-    return Result::success();
+    for (int attempt = 0;; ++attempt) {
+        query = QSqlQuery(backend_->db());
+        query.setForwardOnly(true);
+        bool done = query.prepare(sql);
+        if (done) {
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            done = query.exec();
+        }
+        if (done) return Result::success();
+        const Result failed = backend_->errorResult(query.lastError(), table);
+        // Outside an edit nothing is half done: a statement on a broken connection may run again.
+        if (failed.status != Status::ServerDown || attempt > 0 || !reconnect()) {
+            if (failed.status == Status::ServerDown && inEdit_) cancel();
+            return failed;
+        }
+    }
 }
 
 Result Database::write(Table table, const std::function<Result()>& work) {
@@ -307,15 +131,32 @@ Result Database::write(Table table, const std::function<Result()>& work) {
         cancel();
         return result;
     }
+    announceChange(table);
     return post();
 }
 
 Result Database::errorResult(const QSqlError& error, Table table) const {
-    return detail::fromSqlError(error, table, path_);
+    return backend_->errorResult(error, table);
 }
 
 QSqlDatabase Database::connection() const {
-    return connection_ ? connection_->db() : QSqlDatabase();
+    return open_ ? backend_->db() : QSqlDatabase();
+}
+
+QString Database::insertionKey(Table table) const {
+    return backend_->insertionKey(table);
+}
+
+QString Database::nowSeconds() const {
+    return backend_->nowSeconds();
+}
+
+void Database::announceChange(Table table) {
+    if (open_) backend_->notify(tableName(table));
+}
+
+bool Database::listenForChanges(Table table) {
+    return open_ && backend_->subscribe(tableName(table));
 }
 
 } // namespace data

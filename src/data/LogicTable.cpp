@@ -11,7 +11,8 @@ QString LogicTable::flagText(bool ticked) {
 
 Outcome<LogicFlags> LogicTable::read(Database& db) {
     QSqlQuery query;
-    Result result = db.exec(query, Table::Logic, detail::firstRowSelect(Table::Logic, {"Check1", "Check2"}));
+    Result result =
+        db.exec(query, Table::Logic, detail::firstRowSelect(db, Table::Logic, {"Check1", "Check2"}));
     if (!result.ok()) return Outcome<LogicFlags>::failure(result);
     LogicFlags flags;
     if (query.next()) {

@@ -8,16 +8,8 @@ namespace data {
 
 namespace {
 
-// Runs one INSERT in its own edit (or the caller's) and returns the new row's key.
 Outcome<qint64> insertRow(Database& db, Table table, const QString& sql, const QVariantList& values) {
-    qint64 key = 0;
-    Result result = db.write(table, [&]() -> Result {
-        QSqlQuery query;
-        Result inserted = db.exec(query, table, sql, values);
-        key = query.lastInsertId().toLongLong();
-        return inserted;
-    });
-    return {result, result.ok() ? key : 0};
+    return detail::insertReturningKey(db, table, sql, values);
 }
 
 Result writeOne(Database& db, Table table, const QString& sql, const QVariantList& values) {
@@ -85,7 +77,7 @@ Outcome<AccountRow> MsgUsrTable::read(Database& db) {
     QSqlQuery query;
     Result result =
         db.exec(query, Table::MsgUsr,
-                detail::firstRowSelect(Table::MsgUsr, {"MyId", "SmsJemok", "SmsCallback", "Pass"}));
+                detail::firstRowSelect(db, Table::MsgUsr, {"MyId", "SmsJemok", "SmsCallback", "Pass"}));
     if (!result.ok()) return Outcome<AccountRow>::failure(result);
     AccountRow account;
     if (query.next()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Backend.h"
 #include "data/DataResult.h"
 
 #include <QSqlDatabase>
@@ -29,25 +30,29 @@ inline constexpr int kMsgUsrSmsJemok = 67;
 inline constexpr int kMsgUsrSmsCallback = 40;
 inline constexpr int kMsgUsrPass = 510;
 inline constexpr int kMsgMmsMemo = 2000;
+inline constexpr int kMember2ClaimedBy = 64;
 } // namespace widths
 
 namespace schema {
 
 // Written into the file header when the database is created, so the file identifies itself.
 inline constexpr int kApplicationId = 0x50584F52; // "PXOR"
-inline constexpr int kVersion = 1;                // PRAGMA user_version
+// The schema's version: PRAGMA user_version in SQLite, the table PixoraSchema on a server. Version 1
+// holds the six tables; version 2 adds the claims of shared send targets to Member2.
+inline constexpr int kVersion = 2;
 
-enum class FieldKind { Text, Integer, AutoKey };
+enum class FieldKind { Text, Integer, Seconds, AutoKey };
 
 struct Field {
     const char* name;
     FieldKind kind;
-    int width; // text width in code page 949 bytes; 0 for the integer kinds
+    int width;     // text width in code page 949 bytes; 0 for the other kinds
+    int since = 1; // the schema version that added the field
 };
 
 struct TableShape {
     Table table;
-    const char* rowKey;            // column definition of an internal row key the program adds, or nullptr
+    bool rowKey;                   // the program adds a row key `Id` of its own
     std::span<const Field> fields; // the fields the program works with
 };
 
@@ -60,13 +65,20 @@ int fieldWidth(Table table, const char* field);
 // Ok, or TooLong with a message naming the field, when `text` is wider than the field.
 Result checkWidth(Table table, const char* field, const QString& text);
 
-// The statements that create every table and index of an empty database, in order.
+// The statements that bring a store of `engine` from version `toVersion` - 1 to `toVersion`.
+QStringList migrationStatements(Engine engine, int toVersion);
+
+// The statements that create every table and index of an empty SQLite file at the current version,
+// with the file's application id and version.
 QStringList createStatements();
 
-// Ok when `db` (open) holds every table with every field of tables(); otherwise UnknownShape
-// (message names what is missing), Damaged when the file cannot be read as a database, or another
-// failure. Reads only.
-Result checkShape(const QSqlDatabase& db, const QString& path);
+// Ok when the store (open, at `version`) holds every table with every field of that version;
+// otherwise UnknownShape (message names what is missing) or the store's error. Reads only.
+Result checkShape(Backend& backend, int version);
+
+// Brings the open store to kVersion, creating every table in an empty one, in one transaction that
+// excludes other clients doing the same. A store newer than kVersion is refused (UnknownShape).
+Result migrate(Backend& backend);
 
 } // namespace schema
 } // namespace data

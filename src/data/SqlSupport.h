@@ -2,6 +2,7 @@
 
 // Helpers shared by the database code; not for use outside src/data.
 
+#include "data/Backend.h"
 #include "data/DataResult.h"
 
 #include <QSqlError>
@@ -14,6 +15,15 @@ int primaryCode(const QSqlError& error);
 // Turns a driver error on `table` into a Result: a busy or locked database becomes InUseElsewhere
 // with that table's message, a corrupt file Damaged, a failed width check TooLong, anything else Failed.
 Result fromSqlError(const QSqlError& error, Table table, const QString& path);
+
+// A PostgreSQL error (SQLSTATE in the native code) on `table` of the server at `where`: a row or table
+// another client holds becomes InUseElsewhere, a failed width check TooLong, a lost connection
+// ServerDown, anything else Failed.
+Result fromPgError(const QSqlError& error, Table table, const QString& where);
+
+// Why a server could not be reached or would not let us in, from the driver's connection error.
+Result serverRefused(const QSqlError& error, const QString& where);
+Result newerSchema(Engine engine, const QString& where);
 
 Result damaged(const QString& path, const QString& detail);
 Result unknownShape(const QString& path, const QString& detail);

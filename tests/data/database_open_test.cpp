@@ -64,8 +64,8 @@ TEST(DatabaseOpen, FreshInstallCreatesFolderFileAndSchema) {
     }
     const QStringList indexes =
         rawColumn(dir.dbPath(), "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
-    EXPECT_EQ(indexes, QStringList({"Member2_BsCheck", "Member_Bigo1", "Member_Bigo2", "Member_Hp",
-                                    "Member_Mast", "Member_Name"}));
+    EXPECT_EQ(indexes, QStringList({"Member2_BsCheck", "Member2_ClaimedUntil", "Member_Bigo1", "Member_Bigo2",
+                                    "Member_Hp", "Member_Mast", "Member_Name"}));
     // Member2 numbers its rows itself.
     EXPECT_TRUE(rawColumn(dir.dbPath(), "SELECT sql FROM sqlite_master WHERE name = 'Member2'")
                     .value(0)

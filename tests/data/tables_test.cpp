@@ -1,6 +1,6 @@
 // The table classes: raw text storage of the option record, field widths in code page 949 bytes,
 // edit state, and the tables the address book and the MMS window build on.
-#include "DataTestSupport.h"
+#include "EngineStore.h"
 #include "data/AddressTables.h"
 #include "data/Database.h"
 #include "data/LogicTable.h"
@@ -14,20 +14,27 @@ using data::Status;
 
 namespace {
 
-class Tables : public ::testing::Test {
+// Every case runs on a SQLite file and on a database of the tests' own PostgreSQL server.
+class Tables : public ::testing::TestWithParam<data::Engine> {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(store->problem().isEmpty()) << store->problem().toStdString();
         const data::Result opened = db.open();
         ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
     }
+    QStringList rawColumn(const QString& sql) { return store->rawColumn(sql); }
 
-    TempDataDir dir;
-    Database db{dir.dbPath()};
+    std::unique_ptr<EngineStore> store = EngineStore::make(GetParam());
+    std::unique_ptr<Database> database = store->database();
+    Database& db = *database;
 };
 
 } // namespace
 
-TEST_F(Tables, LogicExitWriteFillsEmptyTableThenEditsItsOneRecord) {
+INSTANTIATE_TEST_SUITE_P(Engines, Tables, ::testing::Values(data::Engine::Sqlite, data::Engine::Postgres),
+                         [](const auto& info) { return engineName(info.param); });
+
+TEST_P(Tables, LogicExitWriteFillsEmptyTableThenEditsItsOneRecord) {
     ASSERT_TRUE(
         data::LogicTable::write(db, data::LogicTable::flagText(true), data::LogicTable::flagText(false))
             .ok());
@@ -39,15 +46,14 @@ TEST_F(Tables, LogicExitWriteFillsEmptyTableThenEditsItsOneRecord) {
 
     ASSERT_TRUE(data::LogicTable::write(db, "False", "True").ok());
     db.close();
-    EXPECT_EQ(rawColumn(dir.dbPath(), "SELECT Check1 || '/' || Check2 FROM Logic"),
-              QStringList{"False/True"});
+    EXPECT_EQ(rawColumn("SELECT Check1 || '/' || Check2 FROM Logic"), QStringList{"False/True"});
 }
 
-TEST_F(Tables, LogicStoresAndReadsTextsVerbatim) {
+TEST_P(Tables, LogicStoresAndReadsTextsVerbatim) {
     // Interpreting the texts is the caller's job: what another writer stored comes back unchanged.
     db.close();
-    ASSERT_TRUE(runRawSql(dir.dbPath(), {"INSERT INTO Logic (Check1, Check2) VALUES ('true', '1')",
-                                         "INSERT INTO Logic (Check1, Check2) VALUES ('True', 'True')"}));
+    ASSERT_TRUE(store->runRaw({"INSERT INTO Logic (Check1, Check2) VALUES ('true', '1')",
+                               "INSERT INTO Logic (Check1, Check2) VALUES ('True', 'True')"}));
     ASSERT_TRUE(db.open().ok());
     auto flags = data::LogicTable::read(db);
     ASSERT_TRUE(flags.ok());
@@ -56,11 +62,12 @@ TEST_F(Tables, LogicStoresAndReadsTextsVerbatim) {
 
     ASSERT_TRUE(data::LogicTable::write(db, "False", "False").ok());
     db.close();
-    EXPECT_EQ(rawColumn(dir.dbPath(), "SELECT Check1 || '/' || Check2 FROM Logic ORDER BY rowid"),
+    EXPECT_EQ(rawColumn("SELECT Check1 || '/' || Check2 FROM Logic ORDER BY " +
+                        db.insertionKey(data::Table::Logic)),
               QStringList({"False/False", "True/True"}));
 }
 
-TEST_F(Tables, WidthsAreCountedInCodePage949Bytes) {
+TEST_P(Tables, WidthsAreCountedInCodePage949Bytes) {
     struct Case {
         QString name;
         Status expected;
@@ -89,7 +96,7 @@ TEST_F(Tables, WidthsAreCountedInCodePage949Bytes) {
     EXPECT_EQ(data::LogicTable::read(db).value.hasRecord, false);
 }
 
-TEST_F(Tables, CancelledEditAndCloseDuringEditStoreNothing) {
+TEST_P(Tables, CancelledEditAndCloseDuringEditStoreNothing) {
     ASSERT_TRUE(db.beginEdit(data::Table::Member).ok());
     ASSERT_TRUE(data::MemberTable::insert(db, data::MemberRow{0, "취소", "010", "", "", 1}).ok());
     ASSERT_TRUE(data::MastTable::store(db, 1).ok()); // joins the same edit
@@ -108,10 +115,10 @@ TEST_F(Tables, CancelledEditAndCloseDuringEditStoreNothing) {
     ASSERT_TRUE(db.flush().ok());
     EXPECT_FALSE(db.inEdit());
     db.close();
-    EXPECT_EQ(rawColumn(dir.dbPath(), "SELECT Name FROM Member"), QStringList{"저장"});
+    EXPECT_EQ(rawColumn("SELECT Name FROM Member"), QStringList{"저장"});
 }
 
-TEST_F(Tables, MemberOrdersAndCounter) {
+TEST_P(Tables, MemberOrdersAndCounter) {
     const QStringList names{"다", "가", "나"};
     for (int i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(data::MastTable::store(db, i + 1).ok());
@@ -136,7 +143,7 @@ TEST_F(Tables, MemberOrdersAndCounter) {
     EXPECT_EQ(data::MemberTable::list(db).value.first().bigo1, "비고");
 }
 
-TEST_F(Tables, TargetsAreNumberedInInsertionOrderAndLookedUpBySentMark) {
+TEST_P(Tables, TargetsAreNumberedInInsertionOrderAndLookedUpBySentMark) {
     const auto first = data::Member2Table::append(db, "김", "010-1111-2222");
     const auto second = data::Member2Table::append(db, "이", "01033334444");
     ASSERT_TRUE(first.ok() && second.ok());
@@ -157,12 +164,11 @@ TEST_F(Tables, TargetsAreNumberedInInsertionOrderAndLookedUpBySentMark) {
                 rows[0].bsCheck.isEmpty());
     db.close();
     // Stored as empty texts, not NULL, so plain lookups by value find them.
-    EXPECT_EQ(
-        rawColumn(dir.dbPath(), "SELECT count(*) FROM Member2 WHERE Hp = '' AND Fax = '' AND BsCheck = ''"),
-        QStringList{"1"});
+    EXPECT_EQ(rawColumn("SELECT count(*) FROM Member2 WHERE Hp = '' AND Fax = '' AND BsCheck = ''"),
+              QStringList{"1"});
 }
 
-TEST_F(Tables, AccountAndTemplates) {
+TEST_P(Tables, AccountAndTemplates) {
     EXPECT_FALSE(data::MsgUsrTable::read(db).value.hasRecord);
     data::AccountRow account{"user01", "제목", "02-123-4567", "A1B2", true};
     ASSERT_TRUE(data::MsgUsrTable::write(db, account).ok());
@@ -181,5 +187,5 @@ TEST_F(Tables, AccountAndTemplates) {
     ASSERT_EQ(templates.size(), 1);
     EXPECT_EQ(templates[0].id, b.value);
     db.close();
-    EXPECT_EQ(rawColumn(dir.dbPath(), "SELECT count(*) FROM MsgUsr"), QStringList{"1"});
+    EXPECT_EQ(rawColumn("SELECT count(*) FROM MsgUsr"), QStringList{"1"});
 }
