@@ -2,10 +2,14 @@
 #include "app/SiteAddresses.h"
 #include "app/TFormMain.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/PinWindow.h"
 #include "workspace/annotate/MarkEditor.h"
+#include "workspace/annotate/MarkTools.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace app {
 
@@ -49,9 +53,32 @@ void bindWorkspaceCommands(TFormMain& form) {
     QObject::connect(editor, &workspace::annotate::MarkEditor::activeChanged, editMarks,
                      &QAction::setChecked);
     form.addAction(editMarks);
+
+    // A page, or its band, floating above every window.
+    auto* pin = new QAction(workspace::annotate::pinIcon(), QStringLiteral("화면에 고정"), &form);
+    pin->setObjectName(QStringLiteral("PinPicture1"));
+    pin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    pin->setShortcutContext(Qt::WindowShortcut);
+    pin->setShortcutVisibleInContextMenu(true);
+    pin->setStatusTip(
+        QStringLiteral("|그림이나 선택한 부분을 다른 창들 위에 띄웁니다 (휠: 확대/축소, Esc: 닫기)"));
+    QObject::connect(pin, &QAction::triggered, &form, [&pages] { workspace::pinActivePicture(pages); });
+    form.addAction(pin);
+
     QMenu* popup = pages.PopupMenu1();
     popup->addSeparator();
     popup->addAction(editMarks);
+    popup->addAction(pin);
+
+    // The mark-up menu of the menu bar: edit mode, its tools with their keys, and pinning.
+    QMenu* markup = form.menuBar()->addMenu(QStringLiteral("마크업"));
+    markup->setObjectName(QStringLiteral("MarkupMenu"));
+    markup->addAction(editMarks);
+    editMarks->setIcon(workspace::annotate::editModeIcon());
+    markup->addSeparator();
+    markup->addActions(editor->toolActions()->actions());
+    markup->addSeparator();
+    markup->addAction(pin);
 }
 
 } // namespace app

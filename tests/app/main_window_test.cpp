@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -101,22 +101,26 @@ TEST_F(MainWindow, LayoutFollowsTheCommandTable) {
 
 TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     const QList<QAction*> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     QStringList titles;
     for (QAction* m : menus)
         titles << m->text();
-    EXPECT_EQ(titles, (QStringList{"파일관리", "캡쳐하기", "환경설정", "즐겨찾기", "PixoraVer6.07"}));
+    EXPECT_EQ(titles,
+              (QStringList{"파일관리", "캡쳐하기", "환경설정", "즐겨찾기", "PixoraVer6.07", "마크업"}));
     EXPECT_EQ(menuCaptions(menus[0]->menu()),
               (QStringList{"그림파일 열기", "개별 창 닫기", "모든 창 닫기", "그림파일로 개별 저장", "-",
                            "클립보드로 복사", "클립보드 가져오기"}));
-    EXPECT_EQ(menuCaptions(menus[1]->menu()),
-              (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우",
-                           "윈도우를 클릭하여", "-", "익스플로러 도큐먼트", "Html 파일 불러내어",
-                           "외부에서 핫키로 캡쳐", "-", "캡쳐 영역 다시 캡쳐", "-", "텍스트 추출",
-                           "영역의 텍스트를 클립보드로"}));
+    EXPECT_EQ(
+        menuCaptions(menus[1]->menu()),
+        (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우", "윈도우를 클릭하여",
+                     "-", "익스플로러 도큐먼트", "Html 파일 불러내어", "외부에서 핫키로 캡쳐", "-",
+                     "캡쳐 영역 다시 캡쳐", "-", "텍스트 추출", "영역의 텍스트를 클립보드로"}));
     EXPECT_EQ(menuCaptions(menus[4]->menu()),
               (QStringList{"Veltrane 안내", "-", "Pixora 사용안내", "Pixora 기능소개", "-", "바로 종료",
                            "작업 종료"}));
+    EXPECT_EQ(menuCaptions(menus[5]->menu()),
+              (QStringList{"편집하기", "-", "선택", "펜", "직선", "화살표", "사각형", "타원", "형광펜",
+                           "글자", "번호", "모자이크", "흐리게", "-", "화면에 고정"}));
     EXPECT_TRUE(form->OptionsMinimize1->isChecked());
     EXPECT_FALSE(form->OptionsAutomatic1->isChecked());
     EXPECT_EQ(form->OptionsAutomatic1->text(), "최소화되지 않고  바로");
@@ -136,7 +140,7 @@ TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
                 qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
         }
     }
-    EXPECT_EQ(items, 27);
+    EXPECT_EQ(items, 27 + 13); // the mark-up menu: edit mode, eleven tools, pinning
     EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -98,8 +99,10 @@ TEST_F(Annotate, StepMarkersAreNumberedAndRenumberedOnDelete) {
     EXPECT_EQ(doc()->marks()[2].number, 3);
     EXPECT_TRUE(near(picture().pixel(60, 100 - 15), kRed, 40)); // inside the circle, above the digit
 
-    // Select the middle one and press Delete: the last becomes 2, and the picture is exactly what two
-    // markers drawn at those places give.
+    const QImage two = picture().copy(QRect(QPoint(180, 100) - QPoint(8, 9), QSize(17, 19)));
+    const QImage three = picture().copy(QRect(QPoint(300, 100) - QPoint(8, 9), QSize(17, 19)));
+    ASSERT_NE(two, three);
+    // Select the middle one and press Delete: the last becomes 2.
     editor.setTool(Tool::Select);
     click({180, 100 - 15});
     ASSERT_NE(canvas()->selectedMark(), nullptr);
@@ -109,10 +112,34 @@ TEST_F(Annotate, StepMarkersAreNumberedAndRenumberedOnDelete) {
     EXPECT_EQ(doc()->marks()[1].number, 2);
     EXPECT_EQ(picture().pixel(180, 100 - 15), kWhite);
 
-    QImage expected = solid(400, 200, Qt::white);
-    QVector<Mark> two = doc()->marks();
-    MarkDocument::compose(solid(400, 200, Qt::white), two, expected.rect(), expected);
-    EXPECT_TRUE(samePixels(picture(), expected, expected.rect()));
+    // Known pixels of a marker (24 px type: a 36 px red circle with a white digit): red on a ring inside
+    // the circle, white just outside it, white digit strokes near the centre. The renumbered marker
+    // shows the digit the middle marker showed before: its centre pixels equal those taken then.
+    auto ringIsRed = [&](QPoint c) {
+        for (QPoint d : {QPoint(0, -15), QPoint(0, 15), QPoint(-15, 0), QPoint(15, 0), QPoint(11, 11)})
+            if (!near(picture().pixel(c + d), kRed, 40)) return false;
+        return true;
+    };
+    auto outsideIsWhite = [&](QPoint c) {
+        for (QPoint d : {QPoint(0, -20), QPoint(0, 20), QPoint(-20, 0), QPoint(20, 0)})
+            if (picture().pixel(c + d) != kWhite) return false;
+        return true;
+    };
+    auto digit = [&](QPoint c) { return picture().copy(QRect(c - QPoint(8, 9), QSize(17, 19))); };
+    auto whiteIn = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) > 200;
+        return n;
+    };
+    EXPECT_TRUE(ringIsRed({60, 100}));
+    EXPECT_TRUE(ringIsRed({300, 100}));
+    EXPECT_TRUE(outsideIsWhite({300, 100}));
+    EXPECT_GT(whiteIn(digit({300, 100})), 10) << "a white digit in the circle";
+    EXPECT_NE(digit({60, 100}), digit({300, 100})) << "1 and 2 differ";
+    EXPECT_EQ(digit({300, 100}), two) << "the last marker now shows 2";
+    EXPECT_EQ(picture().pixel(180, 100 - 15), kWhite) << "the deleted marker is gone";
 }
 
 TEST_F(Annotate, UndoAndRedoRoundTripEveryStep) {
@@ -378,6 +405,128 @@ TEST_F(Annotate, ClosingOrLeavingTheEditedPageEndsEditMode) {
     // An empty page has nothing to edit.
     ws.NewImagePage();
     EXPECT_FALSE(editor.enter());
+}
+
+} // namespace
+
+namespace {
+
+// What the text, arrow and line styles leave in the picture: a box behind text (its corner rounded or
+// square), an outline round the glyphs, bold type, a head at both ends, gaps in a dashed line.
+TEST_F(Annotate, TextAndLineStylesShowInThePicture) {
+    const QRgb kDark = qRgb(20, 20, 20);
+    auto textMark = [&](TextBox box, bool outline, bool bold) {
+        editPage(solid(400, 120, QColor(kDark)), Tool::Text);
+        MarkStyle style = editor.style();
+        style.colour = QColor(255, 0, 0);
+        style.fontSize = 40;
+        style.textBox = int(box);
+        style.outline = outline;
+        style.bold = bold;
+        editor.setStyle(style);
+        click({40, 30});
+        EXPECT_NE(canvas()->textEditor(), nullptr);
+        QTest::keyClicks(canvas()->textEditor(), QStringLiteral("HIM"));
+        canvas()->finishText();
+        EXPECT_EQ(doc()->marks().size(), 1);
+        const QImage result = picture().copy();
+        editor.leave();
+        ws.removeActivePage();
+        return result;
+    };
+    auto count = [](const QImage& img, auto test) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += test(img.pixel(x, y));
+        return n;
+    };
+    auto isRed = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60; };
+    auto isWhite = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+
+    const QImage plain = textMark(TextBox::None, false, false);
+    const QImage solidBox = textMark(TextBox::Solid, false, false);
+    const QImage rounded = textMark(TextBox::Rounded, false, false);
+    const QImage outlined = textMark(TextBox::None, true, false);
+    const QImage bold = textMark(TextBox::None, false, true);
+    EXPECT_EQ(count(plain, isWhite), 0);
+    // Red text on dark: the box behind it is white, right up to its corner when square.
+    EXPECT_GT(count(solidBox, isWhite), 40 * 60);
+    int left = 400, top = 120;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (isWhite(solidBox.pixel(x, y))) {
+                left = qMin(left, x);
+                top = qMin(top, y);
+            }
+    EXPECT_TRUE(isWhite(solidBox.pixel(left, top)));
+    EXPECT_EQ(rounded.pixel(left, top), kDark) << "the rounded box leaves its corner";
+    EXPECT_TRUE(isWhite(rounded.pixel(left + 12, top + 12)));
+    EXPECT_GT(count(outlined, isWhite), 100) << "a light outline round the red glyphs";
+    EXPECT_GT(count(bold, isRed), count(plain, isRed) * 11 / 10);
+
+    // Arrows with two heads and dashed lines.
+    editPage(solid(300, 200, Qt::white), Tool::Arrow);
+    MarkStyle style = editor.style();
+    style.doubleHead = true;
+    editor.setStyle(style);
+    drag({50, 60}, {250, 60});
+    EXPECT_TRUE(near(picture().pixel(62, 64), kRed, 60)) << "a head at the start too";
+    EXPECT_TRUE(near(picture().pixel(238, 64), kRed, 60));
+    editor.setTool(Tool::Line);
+    style.doubleHead = false;
+    style.dashed = true;
+    editor.setStyle(style);
+    drag({20, 150}, {280, 150});
+    int gaps = 0, ink = 0;
+    for (int x = 30; x < 270; ++x) {
+        gaps += picture().pixel(x, 150) == kWhite;
+        ink += near(picture().pixel(x, 150), kRed, 40);
+    }
+    EXPECT_GT(gaps, 20);
+    EXPECT_GT(ink, 40);
+}
+
+// A mean mosaic over one line of text can be undone by matching its blocks against the means of
+// guessed texts. Ours keeps the blocks flat and at least 12 px, but their colours are not the means of
+// what lies under them (the means are computed here, independently of the program).
+TEST_F(Annotate, MosaicBlocksAreFlatButNotThePlainMean) {
+    QImage line = solid(240, 48, Qt::white);
+    {
+        QPainter p(&line);
+        QFont font;
+        font.setPixelSize(22);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(4, 8, 232, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PIN 4711 secret"));
+    }
+    editPage(line, Tool::Pixelate);
+    MarkStyle style = editor.style();
+    style.width = 1; // the smallest blocks: 12 px
+    editor.setStyle(style);
+    drag({0, 0}, {240, 48});
+    ASSERT_EQ(doc()->marks().size(), 1);
+    const QImage pic = picture();
+    int blocks = 0, inked = 0, atMean = 0;
+    for (int by = 0; by < 48; by += 12)
+        for (int bx = 0; bx < 240; bx += 12) {
+            ++blocks;
+            qint64 r = 0, g = 0, b = 0;
+            for (int y = by; y < by + 12; ++y)
+                for (int x = bx; x < bx + 12; ++x) {
+                    r += qRed(line.pixel(x, y));
+                    g += qGreen(line.pixel(x, y));
+                    b += qBlue(line.pixel(x, y));
+                    EXPECT_EQ(pic.pixel(x, y), pic.pixel(bx, by)) << "flat block at " << bx << "," << by;
+                }
+            const QRgb mean = qRgb(int(r / 144), int(g / 144), int(b / 144));
+            // Blocks of bare paper tell nothing; the ones with ink in them are the ones that must not.
+            if (qRed(mean) > 250) continue;
+            ++inked;
+            atMean += near(pic.pixel(bx, by), mean, 3);
+        }
+    EXPECT_GT(inked, blocks / 4);
+    EXPECT_LT(atMean, inked / 5) << atMean << " of " << inked << " inked blocks are the plain mean";
 }
 
 } // namespace

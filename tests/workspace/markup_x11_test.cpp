@@ -10,6 +10,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/PinWindow.h"
 #include "workspace/annotate/MarkCanvas.h"
 #include "workspace/annotate/MarkDocument.h"
 #include "workspace/annotate/MarkEditor.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QScrollArea>
@@ -197,6 +199,44 @@ TEST_F(MarkupX11, AccessibleActionOfAToolButtonChoosesTheTool) {
         dragOnViewport({50, 50}, {150, 120});
         EXPECT_EQ(doc()->marks().last().kind, tool == Tool::Ellipse ? MarkKind::Ellipse : MarkKind::Arrow);
     }
+}
+
+// Ctrl+Shift+P pins the page above every window; the wheel zooms it, Esc closes it.
+TEST_F(MarkupX11, PinnedPictureFloatsZoomsAndCloses) {
+    page(patternImage({200, 120}));
+    xinput::key(QStringLiteral("ctrl+shift+p"));
+    workspace::PinWindow* pin = nullptr;
+    ASSERT_TRUE(xinput::waitFor([&] {
+        pin = QApplication::activeWindow() ? qobject_cast<workspace::PinWindow*>(QApplication::activeWindow())
+                                           : nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<workspace::PinWindow*>(w); p && p->isVisible()) pin = p;
+        return pin != nullptr;
+    }));
+    QPointer<workspace::PinWindow> alive(pin);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pin));
+    // Where the window manager put it is where the pointer goes.
+    ASSERT_TRUE(
+        xinput::waitFor([&] { return pin->geometry().contains(QCursor::pos()) || pin->pos() != QPoint(); }));
+    EXPECT_TRUE(pin->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(pin->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(pin->size(), QSize(200, 120));
+    EXPECT_EQ(pin->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(50, 40),
+              patternImage({200, 120}).pixel(50, 40));
+    xinput::moveTo(pin, {100, 60});
+    ASSERT_TRUE(xinput::waitFor([&] { return pin->geometry().contains(QCursor::pos()); }));
+    xinput::run({"click", "4"}); // wheel up
+    ASSERT_TRUE(xinput::waitFor([&] { return pin->width() > 200; })) << pin->width();
+    xinput::moveTo(pin, {20, 20});
+    xinput::run({"mousedown", "1"});
+    const QPoint before = pin->pos();
+    xinput::moveTo(pin, {60, 50});
+    xinput::run({"mouseup", "1"});
+    ASSERT_TRUE(xinput::waitFor([&] { return pin->pos() != before; }));
+    pin->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pin));
+    xinput::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(xinput::waitFor([&] { return alive.isNull(); }));
 }
 
 } // namespace

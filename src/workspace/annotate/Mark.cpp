@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QtMath>
 #include <algorithm>
 #include <vector>
@@ -15,8 +16,14 @@ namespace {
 
 QFont markFont(const Mark& mark) {
     QFont font;
+    if (!mark.fontFamily.isEmpty()) font.setFamily(mark.fontFamily);
     font.setPixelSize(qMax(4, mark.fontSize));
+    font.setBold(mark.bold);
     return font;
+}
+
+double textPadding(const Mark& mark) {
+    return mark.textBox == TextBox::None && !mark.outline ? 0.0 : qMax(2.0, mark.fontSize / 5.0);
 }
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
@@ -50,7 +57,11 @@ std::vector<int> blockEdges(int length, int block) {
     return edges;
 }
 
-void pixelate(QImage& image, const QRect& area, int block) {
+// How far a block may move from its mean, and the steps its channels are rounded to.
+constexpr int kPixelNoise = 28;
+constexpr int kPixelStep = 24;
+
+void pixelate(QImage& image, const QRect& area, int block, quint32 seed) {
     const std::vector<int> xs = blockEdges(area.width(), block);
     const std::vector<int> ys = blockEdges(area.height(), block);
     for (size_t by = 0; by + 1 < ys.size(); ++by) {
@@ -67,7 +78,12 @@ void pixelate(QImage& image, const QRect& area, int block) {
                 }
             }
             const quint64 n = quint64(x1 - x0) * quint64(y1 - y0);
-            const QRgb mean = qRgb(int(r / n), int(g / n), int(b / n));
+            QRandomGenerator random(seed ^ (quint32(bx) * 0x9e3779b1u) ^ (quint32(by) * 0x85ebca77u));
+            auto hide = [&random](quint64 channel) {
+                const int moved = int(channel) + random.bounded(-kPixelNoise, kPixelNoise + 1);
+                return std::clamp(moved / kPixelStep * kPixelStep + kPixelStep / 2, 0, 255);
+            };
+            const QRgb mean = qRgb(hide(r / n), hide(g / n), hide(b / n));
             for (int y = y0; y < y1; ++y) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
                 std::fill(line + x0, line + x1, mean);
@@ -136,12 +152,17 @@ double stepDiameter(const Mark& mark) {
     return qMax(16.0, mark.fontSize * 1.5);
 }
 
+QColor contrastColour(const QColor& colour) {
+    return qGray(colour.rgb()) > 140 ? QColor(32, 32, 32) : QColor(255, 255, 255);
+}
+
 QRectF textBounds(const Mark& mark) {
     if (mark.points.isEmpty()) return {};
     const QFontMetricsF metrics(markFont(mark));
     const QRectF r = metrics.boundingRect(QRectF(mark.points[0], QSizeF(1e6, 1e6)), kTextFlags,
                                           mark.text.isEmpty() ? QStringLiteral(" ") : mark.text);
-    return r.united(QRectF(mark.points[0], QSizeF(1, metrics.height())));
+    const double pad = textPadding(mark);
+    return r.united(QRectF(mark.points[0], QSizeF(1, metrics.height()))).adjusted(-pad, -pad, pad, pad);
 }
 
 QRect Mark::bounds() const {
@@ -182,7 +203,8 @@ void paintMark(QPainter& painter, const Mark& mark) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setOpacity(std::clamp(mark.opacity, 1, 100) / 100.0);
-    QPen pen(mark.colour, qMax(1, mark.width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(mark.colour, qMax(1, mark.width), mark.dashed ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QPointF a = mark.points[0];
@@ -204,16 +226,19 @@ void paintMark(QPainter& painter, const Mark& mark) {
         break;
     case MarkKind::Arrow: {
         const QPolygonF head = arrowHead(a, b, mark.width);
+        const QPolygonF tail = mark.doubleHead ? arrowHead(b, a, mark.width) : QPolygonF();
         if (head.isEmpty()) {
             painter.drawLine(a, b);
             break;
         }
-        // The shaft stops inside the head so the tip stays sharp.
+        // The shaft stops inside each head so the tips stay sharp.
         const QPointF base = (head[1] + head[2]) / 2;
-        painter.drawLine(a, (base + b) / 2);
+        const QPointF start = tail.isEmpty() ? a : ((tail[1] + tail[2]) / 2 + a) / 2;
+        painter.drawLine(start, (base + b) / 2);
         painter.setPen(QPen(mark.colour, 1, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         painter.setBrush(mark.colour);
         painter.drawPolygon(head);
+        if (!tail.isEmpty()) painter.drawPolygon(tail);
         break;
     }
     case MarkKind::Rectangle:
@@ -228,10 +253,40 @@ void paintMark(QPainter& painter, const Mark& mark) {
             painter.drawEllipse(r);
         break;
     }
-    case MarkKind::Text:
-        painter.setFont(markFont(mark));
-        painter.drawText(QRectF(a, QSizeF(1e6, 1e6)), kTextFlags, mark.text);
+    case MarkKind::Text: {
+        const QFont font = markFont(mark);
+        painter.setFont(font);
+        const QColor contrast = contrastColour(mark.colour);
+        if (mark.textBox != TextBox::None) {
+            const QRectF box = textBounds(mark);
+            const double pad = textPadding(mark);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(contrast);
+            if (mark.textBox == TextBox::Rounded)
+                painter.drawRoundedRect(box, pad * 1.5, pad * 1.5);
+            else
+                painter.drawRect(box);
+        }
+        if (!mark.outline) {
+            painter.setPen(mark.colour);
+            painter.drawText(QRectF(a, QSizeF(1e6, 1e6)), kTextFlags, mark.text);
+            break;
+        }
+        // The outline goes round every glyph: the lines become one path, stroked, then filled.
+        const QFontMetricsF metrics(font);
+        QPainterPath path;
+        const QStringList lines = mark.text.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            path.addText(a + QPointF(0, metrics.ascent() + i * metrics.lineSpacing()), font, lines[i]);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(
+            QPen(contrast, qMax(2.0, mark.fontSize / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mark.colour);
+        painter.drawPath(path);
         break;
+    }
     case MarkKind::Step: {
         const double d = stepDiameter(mark);
         painter.setPen(Qt::NoPen);
@@ -261,7 +316,7 @@ void redact(QImage& image, QPoint origin, const Mark& mark) {
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     if (mark.kind == MarkKind::Pixelate)
-        pixelate(image, area, pixelBlockSize(mark));
+        pixelate(image, area, pixelBlockSize(mark), mark.seed);
     else
         blur(image, area, blurRadius(mark));
 }

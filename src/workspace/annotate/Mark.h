@@ -11,6 +11,9 @@ class QPainter;
 
 namespace workspace::annotate {
 
+// The box behind a text mark, so it reads on any background.
+enum class TextBox { None, Solid, Rounded };
+
 // What a mark is. Pixelate and Blur are redactions: they replace the pixels under their rectangle.
 enum class MarkKind { Pen, Line, Arrow, Rectangle, Ellipse, Highlighter, Text, Step, Pixelate, Blur };
 
@@ -27,6 +30,13 @@ struct Mark {
     int fontSize = 24;   // text and step markers, in picture pixels
     QString text;        // text marks
     int number = 0;      // step markers: 1, 2, 3… by their order on the page
+    TextBox textBox = TextBox::None;
+    bool outline = false;    // text drawn with a contrasting outline
+    bool bold = false;       // text
+    QString fontFamily;      // text; empty: the program's font
+    bool dashed = false;     // strokes, lines, arrows and outlines of shapes
+    bool doubleHead = false; // arrows with a head at both ends
+    quint32 seed = 0;        // pixelate: the secret that varies its blocks (set when the mark is placed)
 
     // Identity across edits and a counter bumped on every change, so a changed mark is found without
     // comparing its contents.
@@ -49,11 +59,16 @@ int blurRadius(const Mark& mark);
 // Draws a non-redaction mark in picture coordinates.
 void paintMark(QPainter& painter, const Mark& mark);
 // Replaces the pixels of `image` (whose top-left lies at picture position `origin`) under a redaction
-// mark. The result depends only on the pixels inside the mark's rectangle, which must lie in `image`.
+// mark. The result depends only on the pixels inside the mark's rectangle, which must lie in `image`,
+// and, for pixelate, on its seed: each block is its mean moved by an amount drawn from the seed and
+// rounded to coarse steps, so the blocks of a line of text cannot be matched against the means of
+// guessed texts.
 void redact(QImage& image, QPoint origin, const Mark& mark);
 
 // Text layout shared by painting, hit testing and the text editor.
 QRectF textBounds(const Mark& mark);
+// The colour of a text mark's box and outline: light behind dark text, dark behind light text.
+QColor contrastColour(const QColor& colour);
 // Diameter of a step marker's circle.
 double stepDiameter(const Mark& mark);
 

@@ -53,6 +53,12 @@ void applyStyle(Mark& m, const MarkStyle& style) {
     m.opacity = style.opacity;
     m.fontSize = style.fontSize;
     m.filled = style.filled;
+    m.textBox = TextBox(std::clamp(style.textBox, 0, 2));
+    m.outline = style.outline;
+    m.bold = style.bold;
+    m.fontFamily = style.fontFamily;
+    m.dashed = style.dashed;
+    m.doubleHead = style.doubleHead;
     if (m.kind == MarkKind::Highlighter) {
         // A highlighter is broad and lets the picture show through, whatever the line settings are.
         m.width = qMax(12, style.width * 4);
@@ -68,6 +74,14 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b) {
 }
 
 } // namespace
+
+QFont MarkCanvas::editorFont(const Mark& mark) const {
+    QFont font;
+    if (!mark.fontFamily.isEmpty()) font.setFamily(mark.fontFamily);
+    font.setBold(mark.bold);
+    font.setPixelSize(qMax(4, qRound(toControl({double(mark.fontSize), 0}).x())));
+    return font;
+}
 
 MarkCanvas::MarkCanvas(ImageView* view, MarkDocument* document)
     : QWidget(view)
@@ -129,6 +143,8 @@ void MarkCanvas::setStyle(const MarkStyle& style, bool toSelected) {
         textEditedMark_.colour = style.colour;
         textEditedMark_.fontSize = style.fontSize;
         textEditedMark_.opacity = style.opacity;
+        applyStyle(textEditedMark_, style);
+        textEdit_->setFont(editorFont(textEditedMark_));
     }
     const int index = indexOf(selected_);
     if (!toSelected || index < 0 || !document_) return;
@@ -371,9 +387,7 @@ void MarkCanvas::startText(QPointF at, int editedId) {
     textEdit_->viewport()->setAutoFillBackground(false);
     textEdit_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: transparent; border: 1px dashed gray; }"));
-    QFont font;
-    font.setPixelSize(qMax(4, qRound(toControl({double(textEditedMark_.fontSize), 0}).x())));
-    textEdit_->setFont(font);
+    textEdit_->setFont(editorFont(textEditedMark_));
     QPalette pal = textEdit_->palette();
     pal.setColor(QPalette::Text, textEditedMark_.colour);
     textEdit_->setPalette(pal);

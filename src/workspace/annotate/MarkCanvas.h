@@ -74,6 +74,7 @@ private:
     QRect selectionFrame() const;           // control coordinates
     void repaintSelection(const QRect& before);
     Mark newMark(MarkKind kind, QPointF at);
+    QFont editorFont(const Mark& mark) const;
     void startText(QPointF picturePos, int editedId);
 
     QPointer<ImageView> view_;

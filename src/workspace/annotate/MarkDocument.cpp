@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <cstring>
 
 namespace workspace::annotate {
@@ -121,6 +122,10 @@ void MarkDocument::redraw(QRect area) {
 
 void MarkDocument::apply(QVector<Mark> marks, QRect extraDirty) {
     numberSteps(marks);
+    // Each pixelation gets a secret of its own the first time it is placed, never a known one.
+    for (Mark& m : marks)
+        while (m.kind == MarkKind::Pixelate && m.seed == 0)
+            m.seed = QRandomGenerator::system()->generate();
     const QRect dirty = changedArea(marks_, marks) | extraDirty;
     marks_ = std::move(marks);
     redraw(dirty);

@@ -27,13 +27,26 @@ MarkStyle MarkStyle::read(const QString& iniPath) {
     style.opacity = readNumber(ini, QStringLiteral("Opacity"), style.opacity, 10, 100);
     style.fontSize = readNumber(ini, QStringLiteral("FontSize"), style.fontSize, 8, 200);
     style.filled = readNumber(ini, QStringLiteral("Filled"), 0, 0, 1) == 1;
+    style.textBox = readNumber(ini, QStringLiteral("TextBox"), 0, 0, 2);
+    style.outline = readNumber(ini, QStringLiteral("Outline"), 0, 0, 1) == 1;
+    style.bold = readNumber(ini, QStringLiteral("Bold"), 0, 0, 1) == 1;
+    style.fontFamily = ini.ReadString(kSection, QStringLiteral("FontFamily"), QString()).trimmed().left(100);
+    style.dashed = readNumber(ini, QStringLiteral("Dashed"), 0, 0, 1) == 1;
+    style.doubleHead = readNumber(ini, QStringLiteral("DoubleHead"), 0, 0, 1) == 1;
     return style;
 }
 
 bool MarkStyle::write(const QString& iniPath) const {
     if (iniPath.isEmpty()) return false;
     core::IniFile ini(iniPath);
+    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     return ini.WriteString(kSection, QStringLiteral("Color"), colour.name()) &&
+           ini.WriteString(kSection, QStringLiteral("TextBox"), QString::number(textBox)) &&
+           ini.WriteString(kSection, QStringLiteral("Outline"), flag(outline)) &&
+           ini.WriteString(kSection, QStringLiteral("Bold"), flag(bold)) &&
+           ini.WriteString(kSection, QStringLiteral("FontFamily"), fontFamily) &&
+           ini.WriteString(kSection, QStringLiteral("Dashed"), flag(dashed)) &&
+           ini.WriteString(kSection, QStringLiteral("DoubleHead"), flag(doubleHead)) &&
            ini.WriteString(kSection, QStringLiteral("Width"), QString::number(width)) &&
            ini.WriteString(kSection, QStringLiteral("Opacity"), QString::number(opacity)) &&
            ini.WriteString(kSection, QStringLiteral("FontSize"), QString::number(fontSize)) &&

@@ -8,10 +8,16 @@ namespace workspace::annotate {
 // The choices a new mark takes: the last ones the user made, kept in the program's settings file.
 struct MarkStyle {
     QColor colour = QColor(0xe0, 0x20, 0x20);
-    int width = 4;       // 1..60
-    int opacity = 100;   // 10..100 percent
-    int fontSize = 24;   // 8..200
-    bool filled = false; // rectangles and ellipses
+    int width = 4;           // 1..60
+    int opacity = 100;       // 10..100 percent
+    int fontSize = 24;       // 8..200
+    bool filled = false;     // rectangles and ellipses
+    int textBox = 0;         // text: 0 none, 1 box, 2 rounded box (TextBox)
+    bool outline = false;    // text
+    bool bold = false;       // text
+    QString fontFamily;      // text; empty: the program's font
+    bool dashed = false;     // strokes, lines, arrows, outlines
+    bool doubleHead = false; // arrows
 
     bool operator==(const MarkStyle&) const = default;
 

@@ -6,11 +6,15 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace workspace::annotate {
 
@@ -124,6 +128,35 @@ MarkToolStrip::MarkToolStrip(QWidget* page, QActionGroup* tools)
     flow->addWidget(filled_);
     connect(filled_, &QCheckBox::toggled, this, &MarkToolStrip::emitStyle);
 
+    auto check = [this, flow](const char* name, const char* caption, const char* tip) {
+        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setToolTip(QString::fromUtf8(tip));
+        flow->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, &MarkToolStrip::emitStyle);
+        return box;
+    };
+    dashed_ = check("markDashed", "점선", "펜, 직선, 화살표, 도형의 선을 점선으로");
+    doubleHead_ = check("markDoubleHead", "양쪽 화살촉", "화살표의 양 끝에 화살촉");
+    textBox_ = new QComboBox(this);
+    textBox_->setObjectName(QStringLiteral("markTextBox"));
+    textBox_->setFocusPolicy(Qt::NoFocus);
+    textBox_->addItems(
+        {QStringLiteral("배경 없음"), QStringLiteral("상자 배경"), QStringLiteral("둥근 상자 배경")});
+    textBox_->setToolTip(QStringLiteral("글자 뒤의 상자: 어떤 바탕에서도 읽히게"));
+    flow->addWidget(textBox_);
+    connect(textBox_, &QComboBox::currentIndexChanged, this, &MarkToolStrip::emitStyle);
+    outline_ = check("markOutline", "외곽선", "글자 둘레에 대비되는 테두리");
+    bold_ = check("markBold", "굵게", "굵은 글자");
+    font_ = new QFontComboBox(this);
+    font_->setObjectName(QStringLiteral("markFont"));
+    font_->setFocusPolicy(Qt::NoFocus);
+    font_->setMaximumWidth(160);
+    font_->setToolTip(QStringLiteral("글꼴"));
+    flow->addWidget(font_);
+    connect(font_, &QFontComboBox::currentFontChanged, this, &MarkToolStrip::emitStyle);
+
     // Above the picture, never over it.
     if (auto* layout = qobject_cast<QBoxLayout*>(page->layout())) layout->insertWidget(0, this);
     show();
@@ -147,6 +180,12 @@ void MarkToolStrip::setStyle(const MarkStyle& style) {
     opacity_->setValue(style.opacity);
     fontSize_->setValue(style.fontSize);
     filled_->setChecked(style.filled);
+    textBox_->setCurrentIndex(std::clamp(style.textBox, 0, 2));
+    outline_->setChecked(style.outline);
+    bold_->setChecked(style.bold);
+    dashed_->setChecked(style.dashed);
+    doubleHead_->setChecked(style.doubleHead);
+    font_->setCurrentFont(style.fontFamily.isEmpty() ? QFont() : QFont(style.fontFamily));
     showing_ = false;
 }
 
@@ -156,6 +195,14 @@ void MarkToolStrip::emitStyle() {
     style_.opacity = opacity_->value();
     style_.fontSize = fontSize_->value();
     style_.filled = filled_->isChecked();
+    style_.textBox = textBox_->currentIndex();
+    style_.outline = outline_->isChecked();
+    style_.bold = bold_->isChecked();
+    style_.dashed = dashed_->isChecked();
+    style_.doubleHead = doubleHead_->isChecked();
+    // The program's own font stays "no choice", so a later change of it still applies.
+    const QString family = font_->currentFont().family();
+    style_.fontFamily = family == QFont().family() ? QString() : family;
     emit styleChosen(style_);
 }
 

@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QActionGroup;
 class QCheckBox;
+class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QSpinBox;
 class QToolButton;
@@ -51,6 +53,12 @@ private:
     QSpinBox* opacity_;
     QSpinBox* fontSize_;
     QCheckBox* filled_;
+    QComboBox* textBox_;
+    QCheckBox* outline_;
+    QCheckBox* bold_;
+    QFontComboBox* font_;
+    QCheckBox* dashed_;
+    QCheckBox* doubleHead_;
     QToolButton* undo_;
     QToolButton* redo_;
     QToolButton* delete_;

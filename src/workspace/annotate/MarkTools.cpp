@@ -128,6 +128,36 @@ QIcon toolIcon(Tool tool) {
     return QIcon(pixmap);
 }
 
+QIcon editModeIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.4));
+    p.setBrush(QColor(255, 200, 60));
+    p.drawPolygon(QPolygonF({QPointF(4, 13), QPointF(13, 4), QPointF(16, 7), QPointF(7, 16)}));
+    p.setBrush(QColor(40, 40, 40));
+    p.drawPolygon(QPolygonF({QPointF(4, 13), QPointF(7, 16), QPointF(2.5, 17.5)}));
+    p.setPen(QPen(QColor(0xe0, 0x20, 0x20), 2));
+    p.drawLine(QPointF(10, 18), QPointF(18, 18));
+    p.end();
+    return QIcon(pixmap);
+}
+
+QIcon pinIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.4));
+    p.setBrush(QColor(0x1e, 0x64, 0xdc));
+    p.drawEllipse(QRectF(6, 2, 8, 8));
+    p.drawLine(QPointF(10, 10), QPointF(10, 18));
+    p.drawLine(QPointF(5, 10), QPointF(15, 10));
+    p.end();
+    return QIcon(pixmap);
+}
+
 QActionGroup* makeToolActions(QObject* parent) {
     auto* group = new QActionGroup(parent);
     group->setExclusive(true);

@@ -27,6 +27,10 @@ QString toolTipOf(const ToolInfo& info);
 // The shipped icon of a tool, drawn in the palette's text colour.
 QIcon toolIcon(Tool tool);
 
+// Icons of the edit-mode command and of pinning a picture to the screen.
+QIcon editModeIcon();
+QIcon pinIcon();
+
 // One checkable action per tool in an exclusive group; an action's data is its tool's number.
 QActionGroup* makeToolActions(QObject* parent);
 Tool toolOf(const QAction* action);
