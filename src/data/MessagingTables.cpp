@@ -73,6 +73,47 @@ Result Member2Table::remove(Database& db, qint64 mast) {
     return writeOne(db, Table::Member2, QStringLiteral("DELETE FROM Member2 WHERE Mast = ?"), {mast});
 }
 
+Outcome<TargetRow> Member2Table::claimNext(Database& db, const QString& client, int seconds) {
+    if (Result fits = schema::checkWidth(Table::Member2, "ClaimedBy", client); !fits.ok())
+        return Outcome<TargetRow>::failure(fits);
+    // On a server the inner SELECT skips rows another client is claiming at this moment; the outer
+    // test of ClaimedUntil makes the claim safe even where it does not (it re-reads the row).
+    const QString now = db.nowSeconds();
+    const QString sql =
+        QStringLiteral("UPDATE Member2 SET ClaimedBy = ?, ClaimedUntil = %1 + ? "
+                       "WHERE Mast = (SELECT Mast FROM Member2 WHERE BsCheck <> 'True' AND ClaimedUntil < %1 "
+                       "ORDER BY Mast LIMIT 1%2) AND ClaimedUntil < %1 "
+                       "RETURNING Mast, Name, Hp, Fax, BsCheck")
+            .arg(now,
+                 db.engine() == Engine::Postgres ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString());
+    TargetRow row;
+    Result result = db.write(Table::Member2, [&]() -> Result {
+        QSqlQuery query;
+        Result claimed = db.exec(query, Table::Member2, sql, {detail::text(client), seconds});
+        if (claimed.ok() && query.next())
+            row = TargetRow{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString(), query.value(4).toString()};
+        query.finish();
+        return claimed;
+    });
+    return {result, result.ok() ? row : TargetRow{}};
+}
+
+Result Member2Table::markClaimSent(Database& db, qint64 mast, const QString& client) {
+    return writeOne(db, Table::Member2,
+                    QStringLiteral("UPDATE Member2 SET BsCheck = 'True', ClaimedBy = '', ClaimedUntil = 0 "
+                                   "WHERE Mast = ? AND ClaimedBy = ?"),
+                    {mast, detail::text(client)});
+}
+
+Result Member2Table::holdFailed(Database& db, qint64 mast, const QString& client, int seconds) {
+    return writeOne(
+        db, Table::Member2,
+        QStringLiteral("UPDATE Member2 SET ClaimedUntil = %1 + ? WHERE Mast = ? AND ClaimedBy = ?")
+            .arg(db.nowSeconds()),
+        {seconds, mast, detail::text(client)});
+}
+
 Outcome<AccountRow> MsgUsrTable::read(Database& db) {
     QSqlQuery query;
     Result result =

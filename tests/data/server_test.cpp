@@ -4,11 +4,14 @@
 #include "PgServer.h"
 #include "data/AddressTables.h"
 #include "data/Database.h"
+#include "data/MessagingTables.h"
 #include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSqlDriver>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +187,42 @@ TEST(Server, RowsAddedElsewhereAreAnnounced) {
     while (heard.isEmpty() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(heard, QStringList{"Member"});
+}
+
+TEST_P(Engines, SharedTargetsAreClaimedOnceAndAKilledClientsClaimsReturn) {
+    auto setup = openDatabase();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(data::Member2Table::append(*setup, QString("대상%1").arg(i), "010").ok());
+    auto gone = openDatabase();
+    // A client that claimed two targets and was killed before sending: its claims last one second.
+    const auto lostA = data::Member2Table::claimNext(*gone, "killed", 1);
+    const auto lostB = data::Member2Table::claimNext(*gone, "killed", 1);
+    ASSERT_TRUE(lostA.ok() && lostB.ok() && lostA.value.mast && lostB.value.mast);
+    gone.reset();
+
+    // Three clients take turns until nothing is left to claim; every target is sent exactly once.
+    std::vector<std::unique_ptr<Database>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(openDatabase());
+    QMap<qint64, int> sent;
+    QElapsedTimer waited;
+    waited.start();
+    for (bool any = true; (any || sent.size() < 30) && waited.elapsed() < 20000;) {
+        any = false;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            const QString name = QString("client%1").arg(i);
+            auto target = data::Member2Table::claimNext(*clients[i], name, 60);
+            if (target.status() == Status::InUseElsewhere) continue; // SQLite: another copy writes
+            ASSERT_TRUE(target.ok()) << target.result.message.toStdString();
+            if (!target.value.mast) continue;
+            any = true;
+            ++sent[target.value.mast];
+            ASSERT_TRUE(data::Member2Table::markClaimSent(*clients[i], target.value.mast, name).ok());
+        }
+        if (!any) QThread::msleep(100); // the killed client's claims run out after a second
+    }
+    EXPECT_EQ(sent.size(), 30);
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key();
+    EXPECT_FALSE(data::Member2Table::containsBsCheck(*setup, "").value);
 }
