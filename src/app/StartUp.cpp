@@ -32,7 +32,7 @@ std::unique_ptr<TFormMain> startUp(QApplication& application, int splashMillisec
     installKoreanQtTexts(application);
     // Every window of the program, the splash first, carries the program's icon.
     QApplication::setWindowIcon(appIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrane.Pixora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrane.pixora"));
     TSplashForm splash(splashMilliseconds);
     splash.show();
     splash.repaint();

@@ -6,9 +6,11 @@
 #include "cli/RecordCommand.h"
 #include "core/AppPaths.h"
 #include "core/plain/ProcessStart.h"
+#include "platform/DisplayCheck.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     core::prepareProcess();
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     }
 
     platform::preferX11OnWaylandDesktops();
+    if (const QString problem = platform::displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "pixora: %s\n", problem.toLocal8Bit().constData());
+        return cli::kExitFailed;
+    }
     // The web engine (made later, when the guide tab is first shown) shares its graphics contexts with
     // the application, which has to be said before the application object exists. Its sandbox is
     // switched off, when running as root, by the browser wrapper before the first view.

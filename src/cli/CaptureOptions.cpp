@@ -1,5 +1,7 @@
 #include "cli/CaptureOptions.h"
 
+#include "cli/plain/Usage.h"
+
 #include <QCoreApplication>
 
 namespace cli {
@@ -55,15 +57,17 @@ bool matches(const QString& arg, const QString& name) {
 } // namespace
 
 bool isCommandLineCall(const QStringList& arguments) {
+    // The window takes "--app-dir DIR" alone. Anything else belongs to the command line, so that a
+    // mistyped option or a forgotten "--capture" gets a message and exit status 2 rather than the window.
+    static const QString appDir = QStringLiteral("--app-dir");
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        // Any option of the capture alone also means the command line, so that a forgotten
-        // "--capture" gets a message rather than the window.
-        for (const char* name :
-             {"--capture", "--delay", "--output", "--quality", "--record", "--duration", "--fps", "--text"})
-            if (matches(a, QLatin1String(name))) return true;
-        for (const char* name : {"--help", "--version", "--pointer", "--clipboard", "--keep-clipboard"})
-            if (a == QLatin1String(name)) return true;
+        if (a == appDir && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
+        if (a.startsWith(appDir + QLatin1Char('='))) continue;
+        return true;
     }
     return false;
 }
@@ -174,47 +178,7 @@ CaptureOptions parseOptions(const QStringList& arguments) {
 }
 
 QString helpText() {
-    return QStringLiteral(
-        "사용법: pixora [--app-dir 폴더]\n"
-        "  또는: pixora --capture 방식 [--delay MS] [--pointer] [--output 파일|-] [--clipboard] [--quality "
-        "N]\n"
-        "  또는: pixora --capture 방식 --text [--output 파일]\n"
-        "  또는: pixora --text 그림파일\n"
-        "프로그램 창을 띄우지 않고 화면을 캡쳐하여 그림파일로 저장합니다.\n"
-        "\n"
-        "  --capture 방식     screen: 주 모니터의 화면 전체 (F2와 같음)\n"
-        "                     window: 활성화된 창, 테두리 포함 (F4와 같음)\n"
-        "                     area:   영역을 지정하여 (F3과 같음)\n"
-        "                     pick:   윈도우를 클릭하여 (F5와 같음)\n"
-        "  --delay MS         화면을 읽기 전에 MS 밀리초 기다림 (0~600000, 기본 0)\n"
-        "  --pointer          마우스 포인터도 그려 넣음 (screen, window)\n"
-        "  --output 파일      저장할 파일; 형식은 확장자가 정함 (.png, .jpg, .jpeg, .bmp,\n"
-        "                     대소문자 무관). 있던 파일은 저장이 끝난 뒤에 한 번에 바뀜\n"
-        "  --output -         PNG를 표준 출력으로 씀\n"
-        "                     --output이 없으면 그림 폴더에 날짜-시간 이름의 .png로 저장\n"
-        "  --clipboard        클립보드에도 복사함 (다른 프로그램이 클립보드를 가져갈 때까지\n"
-        "                     작은 프로세스가 남아 내용을 지킴)\n"
-        "  --quality N        JPEG 품질 1~100 (기본 90)\n"
-        "  --text             캡쳐한 화면의 글자를 읽어 표준 출력으로 씀 (--output이 있을\n"
-        "                     때만 그림도 저장)\n"
-        "  --text 그림파일    그림파일(.png, .jpg, .bmp 등)의 글자를 읽어 표준 출력으로 씀\n"
-        "  --app-dir 폴더     프로그램의 파일을 둘 폴더\n"
-        "\n"
-        "  또는: pixora --record 방식 [--duration 초] [--fps N] [--pointer] [--output 파일]\n"
-        "화면을 동영상으로 녹화합니다. Ctrl+C(SIGINT)나 SIGTERM을 받으면 그때까지 녹화한 것을\n"
-        "완전한 파일로 마치고 끝냅니다.\n"
-        "  --record 방식      screen: 주 모니터의 화면 전체\n"
-        "                     area:   영역을 지정하여 (F3과 같음)\n"
-        "                     window: 활성화된 창, 테두리 포함\n"
-        "  --duration 초      이 시간만큼 녹화하고 끝냄 (없으면 멈출 때까지)\n"
-        "  --fps N            초당 장면 수 10~60 (기본 30, GIF는 50까지)\n"
-        "  --output 파일      .mp4 (H.264), .webm (VP9), .gif; 없으면 캡쳐동영상 폴더에\n"
-        "                     날짜-시간 이름의 .mp4로 저장\n"
-        "  --help             이 도움말을 보이고 끝냄\n"
-        "  --version          버전 정보를 보이고 끝냄\n"
-        "\n"
-        "끝낼 때의 상태: 0 파일이 디스크에 완전히 저장됨, 1 캡쳐나 저장 실패(표준 오류에 이유),\n"
-        "2 잘못된 사용법.\n");
+    return QString::fromStdString(usage::helpText());
 }
 
 QString versionText() {

@@ -11,6 +11,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/plain/ProcessStart.h"
 #include "output/PictureWriter.h"
+#include "platform/DisplayCheck.h"
 #include "platform/Platform.h"
 #include "platform/WaylandScreenGrabber.h"
 
@@ -185,6 +186,10 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     const bool needsOverlay =
         options.mode == CaptureOptions::Mode::Area || options.mode == CaptureOptions::Mode::Pick;
     if (needsOverlay && !interactive) return runFullProgram(argc, argv);
+    if (needsOverlay) {
+        if (const QString problem = platform::displayProblem(); !problem.isEmpty())
+            return fail(kExitFailed, problem);
+    }
 
     // On a Wayland desktop the X root window reads back black and the screen comes from the desktop
     // portal, which answers over the session bus inside an event loop: with the same application the

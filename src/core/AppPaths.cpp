@@ -1,5 +1,7 @@
 #include "core/AppPaths.h"
 
+#include "core/BuildTree.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +42,12 @@ bool isWritableFolder(const QString& dir) {
     return info.isDir() && info.isWritable();
 }
 
+// A program in its build tree keeps its files beside itself; an installed one never does, even in a
+// prefix the user may write (~/.local, or /usr/local for root), where they would mix with programs.
+bool isBuildTreeFolder(const QString& dir) {
+    return QFileInfo(dir + QLatin1Char('/') + QLatin1String(kBuildTreeMarker)).isFile();
+}
+
 } // namespace
 
 void AppPaths::initialize(const QStringList& arguments) {
@@ -49,7 +57,7 @@ void AppPaths::initialize(const QStringList& arguments) {
 void AppPaths::initialize(const QStringList& arguments, const QString& executableDir) {
     QString dir = appDirArgument(arguments);
     if (dir.isEmpty()) {
-        if (!executableDir.isEmpty() && isWritableFolder(executableDir))
+        if (!executableDir.isEmpty() && isBuildTreeFolder(executableDir) && isWritableFolder(executableDir))
             dir = executableDir;
         else
             dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -5,8 +5,8 @@
 
 namespace core {
 
-// Where the program keeps its files. AppDir is the executable's folder when writable, otherwise
-// $XDG_DATA_HOME/pixora; "--app-dir DIR" on the command line overrides both.
+// Where the program keeps its files. AppDir is the executable's folder when it is a writable build
+// folder (core/BuildTree.h), else $XDG_DATA_HOME/pixora; "--app-dir DIR" overrides both.
 class AppPaths {
 public:
     // Decides AppDir from the command line and the executable's location. Call once at start.

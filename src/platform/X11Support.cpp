@@ -63,6 +63,13 @@ bool openOwnConnection() {
     return true;
 }
 
+bool displayAnswers() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool answers = c && !xcb_connection_has_error(c);
+    if (c) xcb_disconnect(c);
+    return answers;
+}
+
 void closeOwnConnection() {
     OwnConnection& own = ownConnection();
     if (own.connection) xcb_disconnect(own.connection);

@@ -42,6 +42,8 @@ xcb_connection_t* connection();
 // For programs without a Qt GUI application: opens a connection to $DISPLAY that connection() then
 // answers with. False when no X server can be reached.
 bool openOwnConnection();
+// True when an X server answers at $DISPLAY; connects and disconnects at once.
+bool displayAnswers();
 void closeOwnConnection();
 bool hasOwnConnection();
 

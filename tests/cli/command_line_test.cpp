@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -31,9 +33,11 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome runPixora(const QStringList& args, std::function<void()> inChild = {}) {
+Outcome runPixora(const QStringList& args, std::function<void()> inChild = {},
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     if (inChild) p.setChildProcessModifier(inChild);
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(PIXORA_COMMAND), args);
     EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -102,6 +106,12 @@ TEST_F(CommandLine, WrongUsageExitsTwoWithAMessageAndWritesNothing) {
         {"--capture", "screen", "--output", file("noextension")},
         {"--capture", "screen", "--output"},
         {"--output", out, "--pointer"},
+        // Not the window's options either: the window must not open for them.
+        {"--bogus"},
+        {"-x"},
+        {"--app-dir", dir.path(), "--bogus"},
+        {"picture.png"},
+        {"--app-dir"},
     };
     for (const QStringList& args : cases) {
         const Outcome r = runPixora(args);
@@ -110,6 +120,34 @@ TEST_F(CommandLine, WrongUsageExitsTwoWithAMessageAndWritesNothing) {
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+}
+
+TEST_F(CommandLine, WithoutADisplayEveryPathSaysSoAndExitsOne) {
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        base.remove(QString::fromLatin1(name));
+    QProcessEnvironment unreachable = base;
+    unreachable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":64999"));
+    const QString out = file(QStringLiteral("x.png"));
+    const QList<QStringList> commands = {
+        {},
+        {"--app-dir", dir.path()},
+        {"--capture", "area", "--output", out},
+        {"--capture", "pick", "--output", out},
+        {"--capture", "screen", "--output", out},
+        {"--capture", "window", "--output", out},
+    };
+    for (const QProcessEnvironment& environment : {base, unreachable}) {
+        for (const QStringList& args : commands) {
+            const QString what = environment.value(QStringLiteral("DISPLAY"), QStringLiteral("(none)")) +
+                                 QLatin1Char(' ') + args.join(' ');
+            const Outcome r = runPixora(args, {}, environment);
+            EXPECT_EQ(r.status, 1) << what.toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.startsWith("pixora: ")) << what.toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("디스플레이")) << what.toStdString() << ": " << r.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 class ScreenCapture : public CommandLine {

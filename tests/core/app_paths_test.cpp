@@ -1,4 +1,5 @@
 #include "core/AppPaths.h"
+#include "core/BuildTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,26 +77,34 @@ TEST_F(AppPathsTest, DerivedFolders) {
     EXPECT_EQ(core::AppPaths::path("FolderList.txt"), app + "/FolderList.txt");
 }
 
-TEST_F(AppPathsTest, WithoutArgumentUsesTheExecutableFolderOrTheDataLocation) {
-    core::AppPaths::initialize({"pixora"});
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable()) {
-        EXPECT_EQ(core::AppPaths::appDir(), exeDir);
-    } else {
-        EXPECT_EQ(core::AppPaths::appDir(),
-                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/pixora");
-    }
-}
-
-TEST_F(AppPathsTest, UnusableExecutableFolderFallsBackToXdgDataHome) {
+TEST_F(AppPathsTest, OnlyABuildTreeKeepsFilesBesideTheProgramElseXdgDataHome) {
     const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (tmp.path() + "/xdg").toUtf8());
-    core::AppPaths::initialize({"pixora"}, tmp.path() + "/no-such-folder");
-    EXPECT_EQ(core::AppPaths::appDir(), tmp.path() + "/xdg/pixora");
-    EXPECT_TRUE(QFileInfo(tmp.path() + "/xdg/pixora").isDir());
+    const QString xdg = tmp.path() + "/xdg/pixora";
+    // An installed program in a prefix the user may write: its folder is writable but not a build tree.
+    const QString installed = tmp.path() + "/prefix/libexec/pixora";
+    ASSERT_TRUE(core::ForceFolder(installed));
+    const QString built = tmp.path() + "/build/src/app";
+    ASSERT_TRUE(core::ForceFolder(built));
+    QFile marker(built + "/" + core::kBuildTreeMarker);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
 
-    core::AppPaths::initialize({"pixora"}, tmp.path());
-    EXPECT_EQ(core::AppPaths::appDir(), tmp.path());
+    const struct {
+        QString executableDir;
+        QString appDir;
+    } cases[] = {
+        {installed, xdg},
+        {tmp.path() + "/no-such-folder", xdg},
+        {built, built},
+    };
+    for (const auto& c : cases) {
+        core::AppPaths::initialize({"pixora"}, c.executableDir);
+        EXPECT_EQ(core::AppPaths::appDir(), c.appDir) << c.executableDir.toStdString();
+        EXPECT_TRUE(QFileInfo(c.appDir).isDir());
+    }
+    EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
     if (savedXdg.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
