@@ -26,7 +26,7 @@ for size in 1920x1080 3840x2160; do
   scene_pid=$!
   for _ in $(seq 100); do grep -q ready "$out/scene.log" && break; sleep 0.05; done
   echo "== $size"
-  hyperfine -N --warmup 3 --runs "${RUNS:-30}" --export-json "$out/$size.json" \
+  hyperfine -N --warmup "${WARMUP:-3}" --runs "${RUNS:-30}" --export-json "$out/$size.json" \
     -n "pixora jpg" "$pixora --capture screen --output $out/p.jpg" \
     -n "scrot jpg" "scrot -o -q 90 $out/s.jpg" \
     -n "maim jpg" "maim -f jpg -m 9 $out/m.jpg" \

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs `./dev bench`'s runner over this build with each benchmark only listing its cases and the
+# whole-process comparison cut to two runs: every benchmark program runs exactly once, nothing else
+# from the build folder is taken for a program, and the summary names each with its result.
+# Usage: bench_runner_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src="${1:?source folder}"
+build="${2:?build folder}"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected="$(cd "$src/bench" && ls bench_*.cpp | sed 's/\.cpp$//' | sort)"
+listed="$(xargs -n1 basename < "$build/bench/programs.txt" | sort)"
+[ "$expected" = "$listed" ] || fail "bench/programs.txt lists '$listed', sources are '$expected'"
+
+status=0
+out="$(RUNS=2 WARMUP=0 "$src/dev" bench-run "$build" --benchmark_list_tests=true 2>&1)" || status=$?
+printf '%s\n' "$out"
+[ "$status" -eq 0 ] || fail "the runner exited $status"
+summary="$(printf '%s\n' "$out" | sed -n '/^== summary$/,$p')"
+[ -n "$summary" ] || fail "no summary"
+for name in $expected capture_tools.sh; do
+  [ "$(printf '%s\n' "$out" | grep -c "^== $name")" -eq 1 ] || fail "$name did not run exactly once"
+  printf '%s\n' "$summary" | grep -Eq "^$name +ok " || fail "$name is not ok in the summary"
+done
+[ "$(printf '%s\n' "$summary" | grep -c 'pixora/scrot')" -eq 4 ] || fail "the summary lacks the four capture ratios"
+echo "bench runner test passed"
