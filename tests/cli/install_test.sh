@@ -35,7 +35,7 @@ done
 [ -x "$prefix/bin/pixora" ] && [ -x "$prefix/libexec/pixora/pixora-cli" ] && [ -x "$prefix/libexec/pixora/pixora-gui" ] \
   || fail "programs not executable"
 for program in bin/pixora libexec/pixora/pixora-cli libexec/pixora/pixora-gui; do
-  readelf -S "$prefix/$program" | grep -q '\.debug_info' && fail "$program is not stripped"
+  grep -q "\.debug_info" <<<"$(readelf -S "$prefix/$program")" && fail "$program is not stripped"
 done
 # Only the programs live in the program folder.
 programs_only() {

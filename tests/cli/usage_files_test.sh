@@ -24,12 +24,13 @@ for page in pixora.1 pixora.ko.1; do
   # The gzip copies that are installed hold the same page.
   cmp -s <(gzip -dc "$out/$page.gz") "$out/$page" || fail "$page.gz is stale"
 done
+english="$(MANWIDTH=80 man -E UTF-8 -l "$out/pixora.1" 2>/dev/null | col -b)"
 for heading in NAME SYNOPSIS OPTIONS "EXIT STATUS" FILES EXAMPLES; do
-  LC_ALL=C.UTF-8 man -l "$out/pixora.1" 2>/dev/null | col -b | grep -qx "$heading" || fail "pixora.1 lacks $heading"
+  grep -qx "$heading" <<<"$english" || fail "pixora.1 lacks $heading"
 done
+korean="$(MANWIDTH=80 man -E UTF-8 -l "$out/pixora.ko.1" 2>/dev/null | col -b)"
 for heading in 이름 사용법 옵션 "끝낼 때의 상태" 파일 보기; do
-  LC_ALL=C.UTF-8 man -E UTF-8 -l "$out/pixora.ko.1" 2>/dev/null | col -b | grep -qx "$heading" \
-    || fail "pixora.ko.1 lacks $heading"
+  grep -qx "$heading" <<<"$korean" || fail "pixora.ko.1 lacks $heading"
 done
 
 zsh -n "$out/_pixora" || fail "_pixora is not valid zsh"

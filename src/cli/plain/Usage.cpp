@@ -350,14 +350,26 @@ std::string helpText() {
 
 namespace {
 
-// Text for roff: backslashes escaped, and a line never starts with a control character.
+// Text for roff: backslashes escaped, a line never starts with a control character, and an option
+// named in the text ("--output") is written with minus signs and never hyphenated across lines.
 std::string roff(const std::string& text) {
     std::string out;
     bool lineStart = true;
-    for (const char c : text) {
+    bool inOption = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+        const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\n' || text[i - 1] == '(';
+        if (wordStart && text.compare(i, 2, "--") == 0) {
+            out += "\\%";
+            inOption = true;
+        } else if (inOption && !(c == '-' || (c >= 'a' && c <= 'z'))) {
+            inOption = false;
+        }
         if (c == '\\')
             out += "\\e";
+        else if (inOption && c == '-')
+            out += "\\-";
         else
             out += c;
         lineStart = c == '\n';
@@ -368,11 +380,16 @@ std::string roff(const std::string& text) {
 // Command names, options and examples: every '-' is a minus sign, so a copied command works.
 std::string roffCode(const std::string& text) {
     std::string out;
-    for (const char c : roff(text)) {
-        if (c == '-')
+    bool lineStart = true;
+    for (const char c : text) {
+        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
             out += "\\-";
         else
             out += c;
+        lineStart = c == '\n';
     }
     return out;
 }
