@@ -20,7 +20,7 @@ summary="$(printf '%s\n' "$out" | sed -n '/^== summary$/,$p')"
 [ -n "$summary" ] || fail "no summary"
 for name in $expected capture_tools.sh; do
   [ "$(printf '%s\n' "$out" | grep -c "^== $name")" -eq 1 ] || fail "$name did not run exactly once"
-  printf '%s\n' "$summary" | grep -Eq "^$name +ok " || fail "$name is not ok in the summary"
+  grep -Eq "^$name +ok " <<<"$summary" || fail "$name is not ok in the summary"
 done
 [ "$(printf '%s\n' "$summary" | grep -c 'pixora/scrot')" -eq 4 ] || fail "the summary lacks the four capture ratios"
 echo "bench runner test passed"

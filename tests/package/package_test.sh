@@ -52,7 +52,7 @@ ddeb="$work/pixora-dbgsym_${version}_amd64.ddeb"
 # Dependencies computed from the programs, plus what they load at run time.
 depends="$(dpkg-deb -f "$deb" Depends)"
 for dep in libc6 libqt6core6 libqt6widgets6 libqt6webenginecore6 libxcb1 libjpeg62-turbo libqt6sql6-sqlite fonts-nanum; do
-  printf '%s\n' "$depends" | grep -Eq "(^|, )$dep( |,|$)" || fail "Depends lacks $dep: $depends"
+  grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/pixora ./usr/libexec/pixora/pixora-cli ./usr/libexec/pixora/pixora-gui \
@@ -61,8 +61,12 @@ for f in ./usr/bin/pixora ./usr/libexec/pixora/pixora-cli ./usr/libexec/pixora/p
          ./usr/share/man/man1/pixora.1.gz ./usr/share/man/ko/man1/pixora.1.gz \
          ./usr/share/bash-completion/completions/pixora ./usr/share/zsh/vendor-completions/_pixora \
          ./usr/share/doc/pixora/copyright ./usr/share/doc/pixora/changelog.gz; do
-  printf '%s\n' "$contents" | grep -qx -- "$f" || fail "the package lacks $f"
+  grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
+
+# As the archive would check it: no lintian errors (warnings are shown).
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
 
 # Every dependency is on this machine already (./dev setup), so apt-get fetches nothing: no network.
 others="$(cd "$work" && "${apt[@]}" -s install "./$(basename "$deb")" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | grep -vx pixora || true)"
@@ -76,10 +80,10 @@ installed || fail "not installed after apt-get install"
 debug_contents="$(dpkg-deb -c "$ddeb")"
 for program in /usr/bin/pixora /usr/libexec/pixora/pixora-cli /usr/libexec/pixora/pixora-gui; do
   [ -x "$program" ] || fail "$program missing"
-  readelf -S "$program" | grep -q '\.debug_info' && fail "$program is not stripped"
+  grep -q "\.debug_info" <<<"$(readelf -S "$program")" && fail "$program is not stripped"
   id="$(readelf -n "$program" | sed -n 's/.*Build ID: //p')"
   [ -n "$id" ] || fail "$program has no build id"
-  printf '%s\n' "$debug_contents" | grep -q "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" \
+  grep -q "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$debug_contents" \
     || fail "no debug information for $program in the debug package"
 done
 echo "pixora-gui installed: $(stat -c %s /usr/libexec/pixora/pixora-gui) bytes"
