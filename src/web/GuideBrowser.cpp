@@ -111,11 +111,16 @@ void GuideBrowser::Button3Click() {
 }
 
 void GuideBrowser::Button8Click(QWidget* mainWindow) {
-    mainWindow->resize(852, 645);
+    // 852 x 645 is the size of the whole window with its frame; the frame's part is what the window
+    // manager adds around the client area (nothing while the window has no frame yet).
+    constexpr QSize outer(852, 645);
+    const QSize frame = mainWindow->frameGeometry().size() - mainWindow->geometry().size();
+    mainWindow->resize(outer - frame);
     const QScreen* screen = mainWindow->screen();
     if (!screen) return;
     const QSize s = screen->geometry().size();
-    mainWindow->move((s.width() - 852) / 2, (s.height() - 645) / 2);
+    // A top-level window's position is the position of its frame.
+    mainWindow->move((s.width() - outer.width()) / 2, (s.height() - outer.height()) / 2);
 }
 
 void GuideBrowser::WbButton2Click() {

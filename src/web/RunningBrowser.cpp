@@ -64,16 +64,25 @@ std::optional<QByteArray> fetchTargetList(QNetworkAccessManager& manager, quint1
 
 } // namespace
 
-std::optional<RunningPage> findRunningPage(const QList<quint16>& ports, int timeoutMs) {
+BrowserSearch searchRunningBrowser(const QList<quint16>& ports, int timeoutMs) {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy); // the endpoint is on this machine, never behind a proxy
+    BrowserSearch search;
     for (quint16 port : ports) {
         const std::optional<QByteArray> body = fetchTargetList(manager, port, timeoutMs);
         if (!body) continue;
+        if (QJsonDocument::fromJson(*body).isArray()) search.running = true;
         const QList<RunningPage> pages = parseTargetList(*body, port);
-        if (!pages.isEmpty()) return pages.first();
+        if (!pages.isEmpty()) {
+            search.page = pages.first();
+            break;
+        }
     }
-    return std::nullopt;
+    return search;
+}
+
+std::optional<RunningPage> findRunningPage(const QList<quint16>& ports, int timeoutMs) {
+    return searchRunningBrowser(ports, timeoutMs).page;
 }
 
 std::optional<RunningPage> FindIeBrowser() {

@@ -24,6 +24,14 @@ QList<quint16> debugPorts();
 std::optional<RunningPage> FindIeBrowser();
 std::optional<RunningPage> findRunningPage(const QList<quint16>& ports, int timeoutMs = 2000);
 
+// What the endpoints answered: whether any browser listens at all, and its page when it shows one. A
+// browser showing only its own pages (a new tab, its settings) is running without a page.
+struct BrowserSearch {
+    bool running = false;
+    std::optional<RunningPage> page;
+};
+BrowserSearch searchRunningBrowser(const QList<quint16>& ports, int timeoutMs = 2000);
+
 // The pages of one endpoint's target list, most recently active first (exposed for tests).
 QList<RunningPage> parseTargetList(const QByteArray& json, quint16 port);
 

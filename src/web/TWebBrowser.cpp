@@ -74,12 +74,11 @@ TWebBrowser::TWebBrowser(QWidget* parent)
             [this](const QString& link) { emit StatusTextChange(link); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         readyState_ = ReadyComplete;
+        loadFailed_ = !ok;
         emit NavigateComplete2(url());
-        if (!ok) {
-            emit StatusTextChange(QStringLiteral("페이지를 열 수 없습니다: ") + url().toDisplayString());
-            return;
-        }
-        emit StatusTextChange(QStringLiteral("완료"));
+        // A failed load completes too: the view then shows the engine's own error page.
+        emit StatusTextChange(ok ? QStringLiteral("완료")
+                                 : QStringLiteral("페이지를 열 수 없습니다: ") + url().toDisplayString());
         emit DocumentComplete(url());
     });
 }
@@ -102,6 +101,7 @@ void TWebBrowser::Navigate(const QString& target) {
     else
         url = QUrl::fromUserInput(t, QDir::currentPath(), QUrl::AssumeLocalFile);
     readyState_ = ReadyLoading;
+    loadFailed_ = false;
     if (!isOpenableAddress(url)) return;
     load(url);
 }
@@ -197,8 +197,43 @@ void TWebBrowser::PaintPage(const QSize& size, std::function<void(QImage)> done)
     resize(view);
     waitForViewport(view, 0, [this, picture, tile, done = std::move(done)](bool laidOut) {
         if (!laidOut) return done(QImage());
-        paintTile(picture, 0, tile, done);
+        if (tile >= picture->height()) return paintTile(picture, 0, tile, done);
+        runScript(pinScript(picture->height()),
+                  [this, picture, tile, done](const QVariant&) { paintTile(picture, 0, tile, done); });
     });
+}
+
+// In one piece the view is as tall as the page, so fixed parts stand where the page's top has them,
+// the bottom ones at the page's end, and sticky parts never stick. Tiles have a short view that
+// scrolls: there a fixed or sticky part would show again in every tile, over the content. So before
+// tiling, fixed parts become absolute within a root as tall as the page (a part inside another
+// positioned box is moved back to where the view showed it) and sticky parts stay in the flow. The
+// room that lets the last rows scroll above the strip then lies below the root, so it does not make
+// the root taller.
+QString TWebBrowser::pinScript(int pageHeight) {
+    return QStringLiteral(
+               "(function(h){window.scrollTo(0,0);var d=document.documentElement;if(!d)return;"
+               "var i='important';d.style.setProperty('position','relative',i);"
+               "d.style.setProperty('min-height',h+'px',i);var fixed=[],sticky=[];"
+               "var all=document.querySelectorAll('*');for(var k=0;k<all.length;++k){var e=all[k];"
+               "if(e.id==='__pixoraMark'||e.id==='__pixoraRoom')continue;var p=getComputedStyle(e).position;"
+               "if(p==='fixed')fixed.push([e,e.getBoundingClientRect()]);else "
+               "if(p==='sticky')sticky.push(e);}"
+               "sticky.forEach(function(e){e.style.setProperty('position','relative',i);"
+               "['top','bottom','left','right'].forEach(function(s){e.style.setProperty(s,'auto',i);});});"
+               "fixed.forEach(function(f){f[0].style.setProperty('position','absolute',i);});"
+               "fixed.forEach(function(f){var e=f[0],o=e.offsetParent;if(!o||o===d||o===document.body)return;"
+               "var now=e.getBoundingClientRect(),c=getComputedStyle(e);"
+               "e.style.setProperty('top',(parseFloat(c.top)||0)+f[1].top-now.top+'px',i);"
+               "e.style.setProperty('bottom','auto',i);"
+               "e.style.setProperty('left',(parseFloat(c.left)||0)+f[1].left-now.left+'px',i);"
+               "e.style.setProperty('right','auto',i);});"
+               "var r=document.getElementById('__pixoraRoom');if(!r){r=document.createElement('pixora-room');"
+               "r.id='__pixoraRoom';d.appendChild(r);}"
+               "r.style.cssText=['display:block','position:absolute','left:0','top:'+h+'px','width:1px',"
+               "'height:%1px','margin:0','padding:0','border:0',''].join(' !important;');})(%2)")
+        .arg(kMarkRows)
+        .arg(pageHeight);
 }
 
 // Scrolls so that row `top` of the page is at the top of the view, waits until the view shows it,
@@ -222,7 +257,8 @@ void TWebBrowser::paintTile(std::shared_ptr<QImage> picture, int top, int tileHe
             "'position:fixed','left:0','right:0','bottom:0','width:auto','height:%1px','margin:0','padding:0'"
             ","
             "'border:0','z-index:2147483647','pointer-events:none',''].join(i);"
-            "document.documentElement.appendChild(m);"
+            "document.documentElement.appendChild(m);}"
+            "if(!document.getElementById('__pixoraRoom')){"
             "var "
             "r=document.createElement('pixora-room');r.id='__pixoraRoom';r.style.cssText=['display:block',"
             "'position:static','height:%1px','margin:0','padding:0','border:0',''].join(i);"

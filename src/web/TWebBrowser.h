@@ -27,6 +27,9 @@ public:
 
     enum { ReadyUninitialized = 0, ReadyLoading = 1, ReadyComplete = 4 };
     int ReadyState() const { return readyState_; }
+    // The last load ended without the document (no server, a missing file); the view shows the
+    // engine's error page instead, and DocumentComplete still follows.
+    bool LoadFailed() const { return loadFailed_; }
 
     // Position and client size; sizes larger than the screen lay the page out at that size.
     void setLeft(int x);
@@ -44,7 +47,8 @@ public:
 
     // The engine keeps only so much of a page painted at once (beyond it parts of a huge view stay
     // blank), so a page taller than one tile is painted in tiles, scrolled one below the other and
-    // stitched. Fixed and sticky parts of a page show once per tile. Zero: tiles of about 8 million
+    // stitched; fixed and sticky parts are pinned first so that they show once, as in one piece. Zero:
+    // tiles of about 8 million
     // pixels; otherwise tiles of this height.
     int tileHeight = 0;
     int tileHeightFor(int width) const;
@@ -61,6 +65,7 @@ signals:
     void StatusTextChange(const QString& text);
 
 private:
+    static QString pinScript(int pageHeight);
     void runScript(const QString& script, std::function<void(const QVariant&)> done);
     void waitForViewport(const QSize& size, int attempt, std::function<void(bool)> done);
     void paintTile(std::shared_ptr<QImage> picture, int top, int tileHeight,
@@ -72,6 +77,7 @@ private:
 
     std::shared_ptr<bool> alive_;
     int readyState_ = ReadyUninitialized;
+    bool loadFailed_ = false;
     int frameToken_ = 0;
 };
 

@@ -22,6 +22,7 @@ bool LocalFileMode = false;
 namespace {
 const QString kScriptError = QStringLiteral("스크립트 오류로 인하여 캡쳐할 수 없습니다..!");
 const QString kTooLarge = QStringLiteral("앗! 페이지가 너무 커서 캡쳐할 수 없습니다..!");
+const QString kNotLoaded = QStringLiteral("앗! 웹 문서를 열 수 없습니다..!\n\r");
 
 QLabel* label(const QString& text, QWidget* parent, int x, int y) {
     auto* l = new QLabel(text, parent);
@@ -220,10 +221,7 @@ void TfmWebCapture::WebBrowser1DocumentComplete() {
     const int generation = ++generation_;
     WebBrowser1->HideOverflowAndMeasure([this, generation](std::optional<QSize> body) {
         if (generation != generation_) return;
-        if (!body) {
-            core::showMessage(this, kScriptError, core::Icon::None);
-            return;
-        }
+        if (!body) return paintFailed();
         const QSize client(body->width(), body->height() + 4);
         if (client.width() <= 0 || client.height() <= 0) return pictureReady(QImage(), generation);
         if (qint64(client.width()) * client.height() * 4 > kMaxPictureBytes) {
@@ -232,13 +230,24 @@ void TfmWebCapture::WebBrowser1DocumentComplete() {
         }
         WebBrowser1->PaintPage(client, [this, generation](QImage picture) {
             if (generation != generation_) return;
-            if (picture.isNull()) {
-                core::showMessage(this, kScriptError, core::Icon::None);
-                return;
-            }
+            if (picture.isNull()) return paintFailed();
             pictureReady(std::move(picture), generation);
         });
     });
+}
+
+// A page that loaded but refuses to be painted is a script error, and the window waits on (a reload may
+// still paint it). A load that failed and whose error page cannot be painted either has nothing left
+// to wait for: the window says so and closes without a page.
+void TfmWebCapture::paintFailed() {
+    if (!WebBrowser1->LoadFailed()) {
+        core::showMessage(this, kScriptError, core::Icon::None);
+        return;
+    }
+    core::showMessage(this, kNotLoaded + WebBrowser1->url().toDisplayString(), core::Icon::Critical);
+    Abandoned = true;
+    ++generation_;
+    done(QDialog::Rejected);
 }
 
 void TfmWebCapture::pictureReady(QImage picture, int generation) {

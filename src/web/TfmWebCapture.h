@@ -77,6 +77,7 @@ private:
     void FormShow();
     void setApplyLook(const QColor& face, bool blueText);
     void pictureReady(QImage picture, int generation);
+    void paintFailed();
 
     std::function<std::optional<RunningPage>()> findBrowser_;
     bool shownOnce_ = false;

@@ -31,6 +31,8 @@ public:
 
     // Where the running browser's page comes from; the loopback endpoints of the settings unless replaced.
     std::function<std::optional<RunningPage>()> findBrowser;
+    // Whether a browser answers at all, asked when it has no page to give.
+    std::function<bool()> browserRunning;
     // Runs for every capture window once it is made, before it is shown (lets tests watch it).
     std::function<void(TfmWebCapture&)> onCaptureWindow;
 

@@ -91,6 +91,22 @@ TEST_F(WebCommands, F6WithNothingListeningShowsTheErrorBoxAndMakesNoPage) {
     EXPECT_EQ(form->PageControlM->currentIndex(), 1); // the tab changes even when the capture fails
 }
 
+// A browser that shows only its own pages is running but has no web page: it is told so, not that no
+// browser runs.
+TEST_F(WebCommands, F6WithTheBrowserShowingOnlyItsOwnPagesSaysThereIsNoWebPage) {
+    HeadlessChromium chromium(QStringLiteral("chrome://version/"));
+    ASSERT_TRUE(chromium.waitReady(60000, false)) << "chromium's endpoint did not answer";
+    setPorts(QStringLiteral("%1").arg(chromium.port));
+    messages.answer(core::Answer::Ok);
+    press(Qt::Key_F6);
+    EXPECT_EQ(form->pages().pageCount(), 0);
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_EQ(messages.asked[0].title, "에러");
+    EXPECT_TRUE(messages.asked[0].text.contains("캡쳐할 웹 페이지가 없습니다"))
+        << messages.asked[0].text.toStdString();
+    EXPECT_FALSE(messages.asked[0].text.contains("실행이 안되어")) << messages.asked[0].text.toStdString();
+}
+
 TEST_F(WebCommands, F7CapturesAChosenHtmlFile) {
     dialogs.answer(bandFile(800, 2600));
     press(Qt::Key_F7);
@@ -113,20 +129,28 @@ public slots:
 };
 } // namespace
 
-TEST_F(WebCommands, UrlButtonOpensTheAddressWindowThatLoadsIntoTheGuideUnlessOutsideIsTicked) {
+// The "URL" button shows the address window modally: the click returns once the window is closed.
+TEST_F(WebCommands, UrlButtonOpensTheAddressWindowModallyThatLoadsIntoTheGuideUnlessOutsideIsTicked) {
     ExternalBrowser outside;
-    form->guideTab->WbButton1->click();
     auto* site = form->findChild<output::TF_WebSite*>(QStringLiteral("F_WebSite"));
     ASSERT_NE(site, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
-    site->WebSite->setText(QStringLiteral("http://example.test/"));
-    form->CheckWeb1->setChecked(false);
-    site->Button1Click();
-    EXPECT_TRUE(outside.opened.isEmpty()) << "the embedded guide browser shows the site";
-    form->CheckWeb1->setChecked(true);
-    site->Button1Click();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(site));
+        wasModal = QApplication::activeModalWidget() == site;
+        site->WebSite->setText(QStringLiteral("http://example.test/"));
+        form->CheckWeb1->setChecked(false);
+        site->Button1Click();
+        EXPECT_TRUE(outside.opened.isEmpty()) << "the embedded guide browser shows the site";
+        form->CheckWeb1->setChecked(true);
+        site->Button1Click();
+        EXPECT_TRUE(site->isVisible()) << "the window stays open after a visit";
+        site->Button2->click();
+    });
+    QTest::mouseClick(form->guideTab->WbButton1, Qt::LeftButton);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(site->isVisible());
     EXPECT_EQ(outside.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.test/"))});
-    site->close();
 }
 
 #include "web_commands_test.moc"

@@ -32,14 +32,16 @@ public:
             }
         }
     }
-    // True once the endpoint lists a page (a few seconds after the start).
-    // A busy machine sometimes loses a first start; the browser is then started once more.
-    bool waitReady(int timeoutMs = 60000) {
+    // True once the endpoint lists a page (a few seconds after the start), or with `pageNeeded` false
+    // once it answers at all. A busy machine sometimes loses a first start; the browser is then
+    // started once more.
+    bool waitReady(int timeoutMs = 60000, bool pageNeeded = true) {
         QElapsedTimer clock;
         clock.start();
         bool restarted = false;
         while (clock.elapsed() < timeoutMs) {
-            if (web::findRunningPage({port}, 1000)) return true;
+            const web::BrowserSearch search = web::searchRunningBrowser({port}, 1000);
+            if (pageNeeded ? search.page.has_value() : search.running) return true;
             if (process_.state() == QProcess::NotRunning || (!restarted && clock.elapsed() > timeoutMs / 2)) {
                 if (restarted) return false;
                 restarted = true;

@@ -4,6 +4,7 @@
 #include "TempAppDir.h"
 #include "WebTestSupport.h"
 #include "platform/Cp949.h"
+#include "platform/Platform.h"
 #include "web/Favourites.h"
 #include "web/GuideBrowser.h"
 #include "web/PageText.h"
@@ -268,12 +269,25 @@ TEST_F(Guide, GuidePagesAreTheShippedOnesWithoutASiteAddress) {
     EXPECT_EQ(opened, QStringList({appDir.file("guide/frame1.htm")}));
 }
 
-TEST_F(Guide, DefaultSizeIsCentredWithIntegerDivision) {
+// 852 x 645 is the whole window with the frame the window manager draws, centred with integer
+// division; checked where the X server has the frame.
+TEST_F(Guide, DefaultSizeIsTheFramedWindowCentredWithIntegerDivision) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
     QWidget main;
+    main.resize(500, 400);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().size() != main.size(); }, 5000))
+        << "the window manager drew no frame";
     web::GuideBrowser::Button8Click(&main);
     const QSize screen = main.screen()->geometry().size();
-    EXPECT_EQ(main.size(), QSize(852, 645));
-    EXPECT_EQ(main.pos(), QPoint((screen.width() - 852) / 2, (screen.height() - 645) / 2));
+    const QRect want(QPoint((screen.width() - 852) / 2, (screen.height() - 645) / 2), QSize(852, 645));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::windowSystem().activeWindowFrame() == want; }, 5000))
+        << "the server has the frame at "
+        << platform::windowSystem().activeWindowFrame().value_or(QRect()).width() << "x"
+        << platform::windowSystem().activeWindowFrame().value_or(QRect()).height();
+    EXPECT_EQ(main.frameGeometry(), want);
 }
 
 } // namespace

@@ -82,6 +82,88 @@ TEST_F(HtmlCapture, TilesStitchWithoutSeamOrRepeatedRow) {
     EXPECT_TRUE(bandsInPlace(picture, 1000, 9000));
 }
 
+// A fixed header, a sticky menu and a fixed footer on a page painted in several tiles show once, where
+// the page in one piece has them (the header at the top, the menu in its place in the flow, the footer
+// at the end), and cover no content: every row is checked.
+TEST_F(HtmlCapture, FixedAndStickyPartsShowOnceAcrossTiles) {
+    const QRgb header = qRgb(255, 0, 0), menu = qRgb(255, 255, 0), footer = qRgb(255, 0, 255);
+    constexpr int kHeader = 60, kMenu = 30, kFooter = 40, kMenuAfter = 2000, kHeight = 20000;
+    const int bands = kHeight - kHeader - kMenu - kFooter;
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><style>html,body{margin:0;background:#fff}div{width:1000px}</style>"
+            "</head><body style=\"padding:%1px 0 %2px 0\">"
+            "<div style=\"position:fixed;top:0;left:0;height:%1px;background:#ff0000\"></div>")
+            .arg(kHeader)
+            .arg(kFooter);
+    for (int top = 0, i = 0; top < bands; top += 1000, ++i) {
+        if (top == kMenuAfter)
+            html +=
+                QStringLiteral("<div style=\"position:sticky;top:0;height:%1px;background:#ffff00\"></div>")
+                    .arg(kMenu);
+        html += QStringLiteral("<div style=\"height:%1px;background:%2\"></div>")
+                    .arg(std::min(1000, bands - top))
+                    .arg(bandColour(i).name());
+    }
+    html +=
+        QStringLiteral("<div style=\"position:fixed;bottom:0;left:0;height:%1px;background:#ff00ff\"></div>"
+                       "</body></html>")
+            .arg(kFooter);
+    const int pictureHeight = kHeight + 4;
+    const auto expected = [&](int y) -> QRgb {
+        if (y < kHeader) return header;
+        if (y >= pictureHeight - kFooter) return footer;
+        int band = y - kHeader;
+        if (band >= kMenuAfter && band < kMenuAfter + kMenu) return menu;
+        if (band >= kMenuAfter) band -= kMenu;
+        return band < bands ? bandColour(band / 1000).rgb() : qRgb(255, 255, 255);
+    };
+    for (int tile : {0, 1700}) {
+        SCOPED_TRACE(tile);
+        command.onCaptureWindow = [this, tile, hook = command.onCaptureWindow](TfmWebCapture& w) {
+            w.WebBrowser1->tileHeight = tile;
+            hook(w);
+        };
+        dialogs.answer(page(QStringLiteral("fixed%1.html").arg(tile), html));
+        QImage picture;
+        ASSERT_TRUE(command.CaptureHtmlFile(picture));
+        ASSERT_EQ(picture.height(), pictureHeight);
+        ASSERT_GE(picture.width(), 1000);
+        int wrongRows = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x : {0, 500, 999})
+                if ((picture.pixel(x, y) & 0xffffff) != (expected(y) & 0xffffff)) {
+                    if (++wrongRows <= 5)
+                        ADD_FAILURE() << "row " << y << " at x " << x << " is "
+                                      << QColor(picture.pixel(x, y)).name().toStdString() << ", expected "
+                                      << QColor(expected(y)).name().toStdString();
+                    break;
+                }
+        EXPECT_EQ(wrongRows, 0);
+    }
+}
+
+// A load that fails (here a file that is gone) completes like any other: the engine's error page is
+// the picture, and the capture window never waits on with "적용" disabled.
+TEST_F(HtmlCapture, AFailedLoadGivesTheEnginesErrorPage) {
+    dialogs.answer(dir.filePath(QStringLiteral("gone.html")));
+    QElapsedTimer clock;
+    clock.start();
+    command.Sp16Click();
+    EXPECT_LT(clock.elapsed(), 30000);
+    ASSERT_EQ(pages.pageCount(), 1) << messages.texts().join(' ').toStdString();
+    const QImage picture = pages.ActivePageImage()->picture().image();
+    if (qEnvironmentVariableIsSet("PIXORA_KEEP_PICTURE"))
+        picture.save(qEnvironmentVariable("PIXORA_KEEP_PICTURE"));
+    ASSERT_FALSE(picture.isNull());
+    int ink = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            ink += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 50) << "the engine's error page, with its text, is the picture";
+    EXPECT_TRUE(messages.asked.isEmpty());
+}
+
 TEST_F(HtmlCapture, CommandMakesAPageWithTheFileIcon) {
     dialogs.answer(page(QStringLiteral("small.html"), bandPage(640, 2500)));
     command.Sp16Click();
