@@ -16,20 +16,25 @@
 namespace app {
 
 namespace {
-// Qt's own dialogs (file dialogs, standard buttons) speak Korean like the rest of the program.
-void installKoreanQtTexts(QApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+// The program speaks Korean whatever the desktop's language: its locale (dates and names in Qt's own
+// dialogs, and the web engine, which takes its language from it when it starts) and Qt's own texts
+// (file dialogs, standard buttons, the web views' menus).
+void useKorean(QApplication& application) {
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(QLocale(QLocale::Korean), catalogue, QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 } // namespace
 
 std::unique_ptr<TFormMain> startUp(QApplication& application, int splashMilliseconds) {
     core::installKoreanFontSubstitutes();
-    installKoreanQtTexts(application);
+    useKorean(application);
     // Every window of the program, the splash first, carries the program's icon.
     QApplication::setWindowIcon(appIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.veltrane.pixora"));

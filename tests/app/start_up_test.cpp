@@ -4,16 +4,22 @@
 #include "TinyHttpServer.h"
 #include "app/ShippedFiles.h"
 #include "app/SiteAddresses.h"
+#include "app/StartUp.h"
 #include "app/TFormMain.h"
 #include "app/TSplashForm.h"
 #include "core/IniFile.h"
 #include "platform/Cp949.h"
+#include "web/TWebBrowser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 
 using app::TFormMain;
@@ -38,6 +44,42 @@ TEST(Splash, AGateThatAlreadyExpiredClosesAtOnce) {
     QTest::qWait(50);
     EXPECT_TRUE(splash.FormCloseQuery());
     EXPECT_TRUE(splash.close());
+}
+
+// The program speaks Korean on an English (or C) desktop: its locale, Qt's own texts, and the web
+// engine's own pages, such as the error page of an address nobody answers.
+TEST(StartUp, QtTextsAndTheWebEnginesOwnPagesAreKorean) {
+    TempAppDir appDir;
+    std::unique_ptr<TFormMain> main =
+        app::startUp(*qobject_cast<QApplication*>(QCoreApplication::instance()), 0);
+    EXPECT_EQ(QLocale().language(), QLocale::Korean);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "취소");
+    EXPECT_NE(QCoreApplication::translate("QFileSystemModel", "Date Modified"), "Date Modified");
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        closedPort = server.serverPort();
+    }
+    web::TWebBrowser browser;
+    browser.setAttribute(Qt::WA_DontShowOnScreen);
+    browser.resize(800, 600);
+    browser.show();
+    QSignalSpy completed(&browser, &web::TWebBrowser::DocumentComplete);
+    browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    ASSERT_TRUE(completed.wait(30000)) << "a failed load never completed";
+    EXPECT_TRUE(browser.LoadFailed());
+    QString text;
+    bool answered = false;
+    browser.page()->toPlainText([&](const QString& t) {
+        text = t;
+        answered = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    const bool hangul = std::any_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+    EXPECT_TRUE(hangul) << "the error page reads: " << text.toStdString();
 }
 
 namespace {
