@@ -3,6 +3,7 @@
 #include "app/Bindings.h"
 #include "app/CommandTable.h"
 #include "app/GuideTab.h"
+#include "app/KeyRepeatGuard.h"
 #include "app/MenuPictures.h"
 #include "app/Shutdown.h"
 #include "app/TAboutBox.h"
@@ -89,6 +90,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindTextCommands(*this);
 
     qApp->installEventFilter(this);
+    new KeyRepeatGuard(this, [this](const QKeyEvent& key) { return isCommandKey(key); });
     resize(837, 586);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -202,20 +204,42 @@ void TFormMain::buildToolBar() {
 }
 
 void TFormMain::buildBottomBars() {
-    auto bar = [](QWidget*& out) {
+    // The launcher bars and their fields share one colour; the fields are borderless with navy text.
+    const QColor barColour(193, 218, 249);
+    auto bar = [barColour](QWidget*& out) {
         out = new QWidget;
         out->setFixedHeight(22);
         out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        out->setAutoFillBackground(true);
+        QPalette pal = out->palette();
+        pal.setColor(QPalette::Window, barColour);
+        out->setPalette(pal);
         auto* row = new QHBoxLayout(out);
         row->setContentsMargins(2, 0, 2, 0);
         row->setSpacing(3);
         return row;
     };
-    auto launcher = [](QHBoxLayout* row, QLineEdit*& name, QLineEdit*& path, int slot) {
+    auto field = [barColour](QLineEdit* edit) {
+        edit->setFrame(false);
+        edit->setAutoFillBackground(true);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, barColour);
+        pal.setColor(QPalette::Window, barColour);
+        pal.setColor(QPalette::Text, QColor(0, 0, 128));
+        edit->setPalette(pal);
+    };
+    auto launcher = [field](QHBoxLayout* row, QLineEdit*& name, QLabel*& colon, QLineEdit*& path, int slot) {
         name = new QLineEdit;
-        name->setFixedWidth(90);
+        name->setObjectName(QStringLiteral("GrName%1").arg(slot));
+        name->setFixedWidth(39);
+        field(name);
+        colon = new QLabel(QStringLiteral(":"));
+        colon->setObjectName(QStringLiteral("Label%1").arg(slot));
         path = new QLineEdit;
+        path->setObjectName(QStringLiteral("GrGyungro%1").arg(slot));
+        field(path);
         row->addWidget(name);
+        row->addWidget(colon);
         row->addWidget(path, 1);
         const char* buttons[][2] = {{"선택", "그래픽 프로그램 선택"},
                                     {"편집", "캡쳐된 이미지 편집"},
@@ -234,7 +258,7 @@ void TFormMain::buildBottomBars() {
     batch->setObjectName(QStringLiteral("ExButton10"));
     batch->setFixedHeight(20);
     row1->addWidget(batch);
-    launcher(row1, GrName1, GrGyungro1, 1);
+    launcher(row1, GrName1, Label1, GrGyungro1, 1);
 
     QHBoxLayout* row2 = bar(GrBar2);
     auto* scale = new QPushButton(QStringLiteral("Scale :"));
@@ -260,7 +284,7 @@ void TFormMain::buildBottomBars() {
     PctBtn->setToolTip(QStringLiteral("클릭하면 100%"));
     PctBtn->setCursor(Qt::PointingHandCursor);
     row2->addWidget(PctBtn);
-    launcher(row2, GrName2, GrGyungro2, 2);
+    launcher(row2, GrName2, Label2, GrGyungro2, 2);
 }
 
 void TFormMain::showImagesTab() {
@@ -361,6 +385,9 @@ void TFormMain::buildMenus() {
             action->setObjectName(name);
             action->setIcon(menuPicture(command));
             action->setShortcutContext(Qt::WindowShortcut);
+            // A held key runs its command once: every key of the table captures, opens a window or
+            // flips a state, none of which should happen again per key repeat.
+            action->setAutoRepeat(false);
             if (action == FileSaveAs1)
                 connect(FileSaveAs1, &QAction::triggered, this, [this] {
                     showImagesTab();
@@ -379,6 +406,15 @@ void TFormMain::buildMenus() {
 
 void TFormMain::setStatusHint(const QString& text) {
     StatusBar1->setPanelText(0, text);
+}
+
+bool TFormMain::isCommandKey(const QKeyEvent& key) const {
+    if (buttonForKey(key.key(), key.modifiers()).button) return true;
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> all = findChildren<QAction*>();
+    return std::any_of(all.begin(), all.end(), [&](const QAction* a) {
+        return !a->autoRepeat() && a->shortcuts().contains(pressed);
+    });
 }
 
 bool TFormMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {

@@ -9,6 +9,8 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -58,8 +60,10 @@ public:
     QWidget* GrBar1;
     QWidget* GrBar2;
     QLineEdit* GrName1;
+    QLabel* Label1; // ":" between the name and the path
     QLineEdit* GrGyungro1;
     QLineEdit* GrName2;
+    QLabel* Label2;
     QLineEdit* GrGyungro2;
     QSlider* TrackBar1;
     QPushButton* PctBtn;
@@ -135,6 +139,8 @@ private:
     void buildCommands();
     void buildMenus();
     void setStatusHint(const QString& text);
+    // A key that runs one of the window's commands (so its repeats are swallowed).
+    bool isCommandKey(const QKeyEvent& key) const;
     void startUpdateCheck();
     bool readOptionTable();
 

@@ -38,11 +38,7 @@ void bindWebCommands(TFormMain& form) {
     // CheckWeb1 says); without that window the browser asks for the address itself.
     if (auto* site = form.findChild<output::TF_WebSite*>(QStringLiteral("F_WebSite"))) {
         site->navigateGuide = [guide](const QUrl& url) { guide->Navigate(url.toString()); };
-        QObject::connect(tab->WbButton1, &QPushButton::clicked, site, [site] {
-            site->show();
-            site->raise();
-            site->activateWindow();
-        });
+        QObject::connect(tab->WbButton1, &QPushButton::clicked, site, [site] { site->exec(); });
     } else {
         QObject::connect(tab->WbButton1, &QPushButton::clicked, guide, &G::WbButton1Click);
     }

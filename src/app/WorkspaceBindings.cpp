@@ -32,6 +32,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     fileOpen->setObjectName(QStringLiteral("FileOpen1"));
     fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     fileOpen->setShortcutContext(Qt::WindowShortcut);
+    fileOpen->setAutoRepeat(false);
     QObject::connect(fileOpen, &QAction::triggered, &form,
                      [&form] { form.runCommand(Command::FileOpen1Execute); });
     form.addAction(fileOpen);
@@ -44,6 +45,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     editMarks->setObjectName(QStringLiteral("EditMarks1"));
     editMarks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     editMarks->setShortcutContext(Qt::WindowShortcut);
+    editMarks->setAutoRepeat(false);
     editMarks->setShortcutVisibleInContextMenu(true);
     editMarks->setCheckable(true);
     QObject::connect(editMarks, &QAction::triggered, &form, [&form, editMarks, editor] {

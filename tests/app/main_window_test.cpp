@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using app::TFormMain;
@@ -97,6 +99,44 @@ TEST_F(MainWindow, LayoutFollowsTheCommandTable) {
     EXPECT_EQ(form->PageControlM->currentIndex(), 0);
     EXPECT_EQ(form->PageControlM->tabText(1), "캡쳐된 이미지");
     EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form.get()));
+}
+
+// The launcher bars as drawn: a 39-px borderless name field, ":", the path field, all in the bar's
+// colour with navy text.
+TEST_F(MainWindow, LauncherBarsShowBorderlessFieldsInTheBarsColourWithNavyText) {
+    showActive();
+    const QRgb bar = qRgb(193, 218, 249), navy = qRgb(0, 0, 128);
+    const std::tuple<QWidget*, QLineEdit*, QLabel*, QLineEdit*> launcherSlots[] = {
+        {form->GrBar1, form->GrName1, form->Label1, form->GrGyungro1},
+        {form->GrBar2, form->GrName2, form->Label2, form->GrGyungro2}};
+    for (const auto& [barWidget, name, colon, path] : launcherSlots) {
+        SCOPED_TRACE(name->objectName().toStdString());
+        EXPECT_EQ(name->width(), 39);
+        EXPECT_EQ(colon->text(), ":");
+        EXPECT_LT(name->geometry().right(), colon->geometry().left());
+        EXPECT_LT(colon->geometry().right(), path->geometry().left());
+        name->setText(QStringLiteral("WWW"));
+        path->setText(QStringLiteral("/usr/bin/WWW"));
+        for (QLineEdit* edit : std::initializer_list<QLineEdit*>{name, path}) {
+            const QImage look = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int barPixels = 0, navyPixels = 0, otherDark = 0;
+            for (int y = 0; y < look.height(); ++y)
+                for (int x = 0; x < look.width(); ++x) {
+                    const QRgb p = look.pixel(x, y) & 0xffffff;
+                    barPixels += p == (bar & 0xffffff);
+                    navyPixels += p == (navy & 0xffffff);
+                    otherDark += qGray(p) < 100 && qBlue(p) < qRed(p) + 40; // black, not navy
+                }
+            EXPECT_EQ(look.pixel(0, 0) & 0xffffff, bar & 0xffffff)
+                << "no border: the corner is the bar's colour";
+            EXPECT_EQ(look.pixel(look.width() - 1, look.height() - 1) & 0xffffff, bar & 0xffffff);
+            EXPECT_GT(barPixels, look.width() * look.height() / 2);
+            EXPECT_GT(navyPixels, 5) << "navy text";
+            EXPECT_EQ(otherDark, 0) << "no black text or frame";
+        }
+        const QImage barLook = barWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(barLook.pixel(colon->geometry().center().x(), 1) & 0xffffff, bar & 0xffffff);
+    }
 }
 
 TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
@@ -300,6 +340,50 @@ int countColour(const QImage& img, const QRect& area, QRgb colour) {
     return n;
 }
 } // namespace
+
+// A key held down through the X server (which repeats it) runs its command once per press, whether a
+// menu shortcut or the window's own key handler takes it.
+TEST_F(MainWindow, AHeldKeyRunsItsCommandOncePerPress) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";
+    showActive();
+    recordCommands();
+    // The server repeats a held key as release and press pairs: more than one release tells it did.
+    int releases = 0;
+    struct ReleaseCounter : QObject {
+        int* count;
+        explicit ReleaseCounter(int* c)
+            : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyRelease) return false;
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt) ++*count;
+            return false;
+        }
+    } counter(&releases);
+    form->windowHandle()->installEventFilter(&counter);
+    struct HeldKey {
+        const char* keys;
+        const char* command;
+    };
+    const HeldKey cases[] = {
+        {"F2", "Sp11"},
+        {"F7", "Sp16"},
+        {"F10", "Sp19"},
+        {"alt+F9", "Sp08"},
+        {"ctrl+o", "FileOpen1Execute"},
+        {"shift+F4", "OptionsDelay1Execute"},
+    };
+    for (const HeldKey& c : cases) {
+        ran.clear();
+        releases = 0;
+        xdotool({"keydown", c.keys});
+        settle(1200);
+        xdotool({"keyup", c.keys});
+        settle(150);
+        EXPECT_GT(releases, 1) << c.keys << ": the server did not repeat the held key";
+        EXPECT_EQ(ran, QStringList{QString::fromLatin1(c.command)}) << c.keys;
+    }
+}
 
 TEST_F(MainWindow, F2CapturesTheScreenWithoutTheProgram) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X11 test display";

@@ -175,6 +175,32 @@ TEST_F(LaunchersTest, PickerShowsProgramsOfTheTargetsFolderAndFillsOnlyTheTarget
     EXPECT_EQ(path1.text(), QStringLiteral("keep"));
 }
 
+// Without a usable path in the target the picker starts at home, later where the user last was.
+TEST_F(LaunchersTest, PickerWithoutAPathStartsAtHomeThenWhereTheUserLastWas) {
+    TF_Gree picker;
+    QLineEdit music;
+    picker.setTargets(&path1, &path2, &music);
+    PickerTarget = 1;
+    picker.show();
+    EXPECT_EQ(picker.currentFolder(), QDir::homePath());
+    picker.setFolder(appDir.path());
+    picker.Button2Click();
+    path1.setText(QStringLiteral("/no/such/folder/program"));
+    picker.show();
+    EXPECT_EQ(picker.currentFolder(), appDir.path());
+    picker.Button2Click();
+}
+
+// The picker, music and address windows carry the captions they paint as window titles.
+TEST(LauncherWindows, WindowTitlesAreThePaintedCaptions) {
+    TF_Gree picker;
+    TF_Grpexe music(&picker);
+    TF_WebSite site;
+    EXPECT_EQ(picker.windowTitle(), "그래픽 프로그램 선택");
+    EXPECT_EQ(music.windowTitle(), "음악파일 선택과 연주");
+    EXPECT_EQ(site.windowTitle(), "웹 사이트 접속하기");
+}
+
 TEST(WebAddress, OnlyHttpAndHttpsAddressesAreOpened) {
     const QList<std::pair<QString, QString>> cases{
         {"http://example.test", "http://example.test"},

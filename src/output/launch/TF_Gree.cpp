@@ -47,6 +47,7 @@ TF_Gree::TF_Gree(QWidget* parent)
     KPanelMvGrad1 = addDraggingBackground(this);
     TGradPan* title = addTitleStrip(KPanelMvGrad1, 8, 8, 460, 21);
     title->setCaption(QStringLiteral("그래픽 프로그램 선택"));
+    setWindowTitle(title->Caption()); // what the task bar and window lists show
 
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -122,6 +123,11 @@ QString TF_Gree::selectedFile() const {
     return files_->filePath(programs_->mapToSource(index));
 }
 
+void TF_Gree::done(int result) {
+    lastFolder_ = currentFolder();
+    QDialog::done(result);
+}
+
 void TF_Gree::showEvent(QShowEvent* event) {
     centreOnScreen(this);
     QDialog::showEvent(event);
@@ -132,7 +138,10 @@ void TF_Gree::FormShow() {
     QString folder;
     if (QLineEdit* field = target(); field && !field->text().trimmed().isEmpty())
         folder = QFileInfo(field->text().trimmed()).absolutePath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QCoreApplication::applicationDirPath();
+    // Without a usable path the picker starts where the user last was, or at home: the program's own
+    // folder means nothing to a user here.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = lastFolder_;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     setFolder(folder);
     FileListBox1->clearSelection();
     DirectoryListBox1->setFocus();

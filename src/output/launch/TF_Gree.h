@@ -38,6 +38,9 @@ public:
     bool selectFile(const QString& fileName);
     QString selectedFile() const;
 
+public slots:
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -48,6 +51,7 @@ private:
     QFileSystemModel* folders_;
     QFileSystemModel* files_;
     QSortFilterProxyModel* programs_;
+    QString lastFolder_; // the folder shown when the picker last closed
 };
 
 } // namespace output

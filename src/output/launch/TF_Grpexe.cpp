@@ -33,6 +33,7 @@ TF_Grpexe::TF_Grpexe(TF_Gree* picker, QWidget* parent)
     KPanelMvGrad1 = addDraggingBackground(this);
     TGradPan* title = addTitleStrip(KPanelMvGrad1, 8, 8, 554, 21);
     title->setCaption(QStringLiteral("음악파일 선택과 연주"));
+    setWindowTitle(title->Caption()); // what the task bar and window lists show
     title->setFocusPolicy(Qt::StrongFocus);
     title->setObjectName(QStringLiteral("TitlePanel"));
 

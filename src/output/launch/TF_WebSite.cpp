@@ -21,6 +21,7 @@ TF_WebSite::TF_WebSite(QWidget* parent)
     KPanelMvGrad1 = addDraggingBackground(this);
     TGradPan* title = addTitleStrip(KPanelMvGrad1, 8, 8, 554, 21);
     title->setCaption(QStringLiteral("웹 사이트 접속하기"));
+    setWindowTitle(title->Caption()); // what the task bar and window lists show
 
     auto* caption = new QLineEdit(QStringLiteral("접속할 사이트 주소"), KPanelMvGrad1);
     caption->setReadOnly(true);
