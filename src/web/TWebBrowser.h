@@ -47,9 +47,8 @@ public:
 
     // The engine keeps only so much of a page painted at once (beyond it parts of a huge view stay
     // blank), so a page taller than one tile is painted in tiles, scrolled one below the other and
-    // stitched; fixed and sticky parts are pinned first so that they show once, as in one piece. Zero:
-    // tiles of about 8 million
-    // pixels; otherwise tiles of this height.
+    // stitched; fixed and sticky parts are pinned first so that they show once, as in one piece.
+    // Zero: tiles of about 8 million pixels; otherwise tiles of this height.
     int tileHeight = 0;
     int tileHeightFor(int width) const;
     // When set, scripts of the page cannot open alert, confirm or prompt boxes (a hidden browser).
