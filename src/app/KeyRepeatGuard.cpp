@@ -31,7 +31,10 @@ bool KeyRepeatGuard::isRepeat(const QKeyEvent& key) {
     KeyState& state = keys_[code];
     // One press reaches the filter several times (override, window, focused widget): judge it once.
     if (state.pressed && state.press == key.timestamp()) return state.pressWasRepeat;
-    const bool repeat = key.isAutoRepeat() || (state.released && state.release == key.timestamp());
+    // The time stamp rule holds for keys from the window system (they carry a scan code); keys made
+    // inside the program carry their own repeat mark.
+    const bool repeat =
+        key.isAutoRepeat() || (key.nativeScanCode() && state.released && state.release == key.timestamp());
     state.press = key.timestamp();
     state.pressed = true;
     state.pressWasRepeat = repeat;

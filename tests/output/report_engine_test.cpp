@@ -245,6 +245,25 @@ TEST(ReportPrint, PdfPageHoldsPictureTextAndReadableQrCode) {
     EXPECT_EQ(decoded.trimmed(), QByteArray("QR-Code:PIXORA 2026-12-13 p1"));
 }
 
+// Text in the Korean fonts keeps real spaces in the PDF's text layer, so the PDF can be searched and
+// copied from (those fonts map control characters onto the space glyph).
+TEST(ReportPrint, PdfTextLayerKeepsSpacesInKoreanFonts) {
+    TempAppDir dir;
+    for (const char* family : {"NanumGothic", "NanumMyeongjo", "굴림", "DejaVu Sans"}) {
+        SCOPED_TRACE(family);
+        ReportTemplate t;
+        ReportObject text = object(ObjectKind::Text, {20, 20, 170, 12});
+        text.text = QStringLiteral("캡쳐 이미지 인쇄 ABC def 123");
+        text.fontFamily = QString::fromUtf8(family);
+        t.pages.first().objects = {text};
+        const QString pdf = dir.file(QStringLiteral("spaces.pdf"));
+        ASSERT_EQ(exportPdf(PreparedReport(t, dataWith(quadrants())), pdf), QString());
+        const QString layer = pdfText(pdf);
+        EXPECT_TRUE(layer.contains(QStringLiteral("캡쳐 이미지 인쇄 ABC def 123"))) << layer.toStdString();
+        EXPECT_FALSE(layer.contains(QChar(1)));
+    }
+}
+
 // Largest channel difference of two pictures of one size, and the mean over all channels.
 struct PictureDifference {
     int largest = 0;
