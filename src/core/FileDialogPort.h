@@ -19,6 +19,7 @@ struct FileDialogRequest {
     QString defaultSuffix; // added when the user typed no extension (without the dot)
     bool confirmOverwrite = true;
     bool multiple = false; // open several files at once (runMultiple)
+    bool newName = false;  // Open: a typed name of a file that does not exist yet is taken too
 };
 
 // A chosen file with the filter (the file type) that was selected when the user accepted.

@@ -3,15 +3,20 @@
 #include "output/TQrProgressF.h"
 #include "output/report/DesignCanvas.h"
 #include "output/report/ReportCommands.h"
+#include "output/report/ReportPageView.h"
 #include "output/report/TReportDesigner.h"
 #include "output/report/TReportPreview.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace output::report;
 
@@ -94,6 +99,54 @@ TEST_F(ReportCommandsTest, EachRunHandsTheActivePictureAsTheOneRowAndEditModeCho
     report.Sp07Click();
     ASSERT_EQ(runs.size(), 3);
     EXPECT_FALSE(runs[2].designer);
+}
+
+// A typed name of a template that does not exist yet starts a new one: with edit mode on the designer
+// opens on it, empty, and saving writes the new file. The program's own file dialog is driven.
+TEST_F(ReportCommandsTest, ATypedNewTemplateNameOpensAnEmptyTemplateInTheDesigner) {
+    addPage(solid(Qt::red, 30, 20));
+    core::setFileDialogPort(nullptr);
+    report.N21Click();
+    QString designerPath;
+    bool designerEmpty = false;
+    report.runDesigner = [&](QWidget* owner, const QString& path, const ReportData& data) {
+        TReportDesigner designer(data, owner);
+        designer.loadTemplateFile(path);
+        designerPath = designer.templatePath();
+        designerEmpty = designer.reportTemplate() == ReportTemplate{};
+        designer.addObject(ObjectKind::Picture);
+        EXPECT_TRUE(designer.save());
+    };
+    QTimer typer;
+    typer.setInterval(50);
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        typer.stop();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("새 양식"));
+        QTest::keyClick(name, Qt::Key_Return);
+        // A refused name would leave the dialog open; cancel it so the test ends.
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
+    });
+    typer.start();
+    report.Sp07Click();
+    EXPECT_EQ(designerPath, appDir.file(QStringLiteral("새 양식.frf")));
+    EXPECT_TRUE(designerEmpty);
+    EXPECT_TRUE(QFileInfo::exists(appDir.file(QStringLiteral("새 양식.frf"))));
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.texts().join(' ').toStdString();
+}
+
+// The preview opens showing the whole page.
+TEST_F(ReportCommandsTest, PreviewOpensWithTheWholePageInView) {
+    TReportPreview preview(ReportData{});
+    preview.resize(700, 500);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_EQ(preview.ZoomBox->currentText(), QStringLiteral("페이지 맞춤"));
+    const QWidget* viewport = preview.PageView->parentWidget();
+    EXPECT_LE(preview.PageView->height(), viewport->height());
 }
 
 TEST_F(ReportCommandsTest, CancelledChooserPrintsNothingButRewritesTheImageFile) {

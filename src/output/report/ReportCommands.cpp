@@ -95,6 +95,8 @@ void ReportCommands::Sp07Click() {
     request.filter = QStringLiteral("리포트 양식파일(*.frf)");
     request.directory = core::AppPaths::appDir();
     request.multiple = true;
+    request.newName = true; // a new name starts a new template
+    request.defaultSuffix = QStringLiteral("frf");
     const std::optional<QStringList> chosen = core::fileDialogPort().runMultiple(window_, request);
     if (chosen && !chosen->isEmpty()) {
         const ReportData data = preparedData();

@@ -4,6 +4,7 @@
 #include "core/OutsideFile.h"
 #include "core/SafeFileWriter.h"
 #include "output/report/Barcode.h"
+#include "output/report/PdfTextLayer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -306,7 +307,7 @@ QString exportPdf(const PreparedReport& report, const QString& path) {
     if (QString why = printReport(printer, report); !why.isEmpty()) return why;
     QFile file(temp);
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("앗! PDF 파일을 만들지 못했습니다..!");
-    const QString why = core::SafeFileWriter::write(path, file.readAll()).error;
+    const QString why = core::SafeFileWriter::write(path, repairPdfTextLayer(file.readAll())).error;
     if (!why.isEmpty()) return QStringLiteral("앗! 파일을 저장하지 못했습니다..!\n%1\n%2").arg(path, why);
     return {};
 }

@@ -36,7 +36,7 @@ TReportPreview::TReportPreview(ReportData data, QWidget* parent)
     auto* bar = new QHBoxLayout;
     ZoomBox = new QComboBox(this);
     ZoomBox->addItems({FitPage, FitWidth, "25%", "50%", "75%", "100%", "150%", "200%", "400%"});
-    ZoomBox->setCurrentText(QStringLiteral("100%"));
+    ZoomBox->setCurrentText(FitPage); // the whole page at first sight
     ZoomBox->setToolTip(QStringLiteral("확대/축소"));
     LoadButton = new QPushButton(QStringLiteral("불러오기"), this);
     LoadButton->setToolTip(QStringLiteral("다른 리포트 양식파일 불러오기"));
