@@ -1,6 +1,7 @@
 #include "OutputFixture.h"
 #include "ReportTestSupport.h"
 #include "output/TQrProgressF.h"
+#include "output/report/Barcode.h"
 #include "output/report/DesignCanvas.h"
 #include "output/report/ReportCommands.h"
 #include "output/report/ReportPageView.h"
@@ -8,11 +9,14 @@
 #include "output/report/TReportPreview.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +151,68 @@ TEST_F(ReportCommandsTest, PreviewOpensWithTheWholePageInView) {
     EXPECT_EQ(preview.ZoomBox->currentText(), QStringLiteral("페이지 맞춤"));
     const QWidget* viewport = preview.PageView->parentWidget();
     EXPECT_LE(preview.PageView->height(), viewport->height());
+}
+
+// The designer's panel names values in Korean, picks colours through the colour dialog (driven here),
+// takes the size of a custom paper, and says why a bar code cannot be made.
+TEST_F(ReportCommandsTest, DesignerPanelHasKoreanNamesColourDialogCustomPaperAndBarcodeReasons) {
+    TReportDesigner designer(ReportData{});
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    const auto items = [](QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(designer.FitBox), QStringList({"맞춤", "늘이기", "비율 유지", "가운데"}));
+    EXPECT_EQ(items(designer.HAlignBox), QStringList({"왼쪽", "가운데", "오른쪽", "양쪽 맞춤"}));
+    EXPECT_EQ(items(designer.VAlignBox), QStringList({"위", "가운데", "아래"}));
+    EXPECT_EQ(items(designer.ShapeBox), QStringList({"선", "사각형", "타원"}));
+    EXPECT_TRUE(items(designer.PaperBox).contains("사용자 정의"));
+
+    // A custom paper is sized in the two size fields, which serve no other paper.
+    EXPECT_FALSE(designer.PaperWidthEdit->isEnabled());
+    designer.PaperBox->setCurrentIndex(designer.PaperBox->findText(QStringLiteral("사용자 정의")));
+    EXPECT_EQ(designer.reportTemplate().page.paper, "Custom");
+    ASSERT_TRUE(designer.PaperWidthEdit->isEnabled());
+    designer.PaperWidthEdit->setValue(150);
+    emit designer.PaperWidthEdit->editingFinished();
+    designer.PaperHeightEdit->setValue(100);
+    emit designer.PaperHeightEdit->editingFinished();
+    EXPECT_EQ(designer.reportTemplate().page.customSize, QSizeF(150, 100));
+    EXPECT_EQ(designer.reportTemplate().page.pageSize(), QSizeF(150, 100));
+
+    // The colour button opens the colour dialog; the chosen colour goes to the object.
+    designer.addObject(ObjectKind::Text);
+    designer.FitBox->setCurrentIndex(0);
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        answer.stop();
+        dialog->setCurrentColor(QColor(12, 34, 56));
+        dialog->accept();
+    });
+    answer.start();
+    QTest::mouseClick(designer.ColorButton, Qt::LeftButton);
+    const auto& objects = designer.reportTemplate().pages.first().objects;
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects.first().color, QColor(12, 34, 56));
+
+    // A bar code that cannot be encoded: the encoder's reason under the panel.
+    designer.addObject(ObjectKind::Barcode);
+    EXPECT_FALSE(designer.BarcodeErrorLabel->isVisible());
+    designer.SymbologyBox->setCurrentText(QStringLiteral("EAN13"));
+    emit designer.SymbologyBox->activated(designer.SymbologyBox->currentIndex());
+    designer.TextEdit->setPlainText(QStringLiteral("not digits"));
+    EXPECT_TRUE(designer.BarcodeErrorLabel->isVisible());
+    const QString reason = encodeBarcode(QStringLiteral("EAN13"), QStringLiteral("not digits"), true).error;
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_EQ(designer.BarcodeErrorLabel->text(), QStringLiteral("바코드 오류: ") + reason);
+    designer.TextEdit->setPlainText(QStringLiteral("4006381333931"));
+    EXPECT_FALSE(designer.BarcodeErrorLabel->isVisible());
 }
 
 TEST_F(ReportCommandsTest, CancelledChooserPrintsNothingButRewritesTheImageFile) {

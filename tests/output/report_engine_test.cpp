@@ -193,6 +193,24 @@ TEST(ReportBarcode, UnknownSymbologyOrBadDataFailsWithAReason) {
     EXPECT_NE(image.pixel(25, 25), QColor(Qt::white).rgb());
 }
 
+// A bar code that cannot be encoded carries the encoder's reason on the object itself, so the printed
+// page (here its PDF text) says what is wrong.
+TEST(ReportPrint, ABarcodeThatCannotBeEncodedShowsTheReasonOnThePage) {
+    ReportTemplate t;
+    ReportObject code = object(ObjectKind::Barcode, {20, 20, 80, 40});
+    code.symbology = QStringLiteral("EAN13");
+    code.text = QStringLiteral("not digits");
+    t.pages.first().objects = {code};
+    TempAppDir dir;
+    const QString pdf = dir.file(QStringLiteral("code.pdf"));
+    ASSERT_EQ(exportPdf(PreparedReport(t, dataWith(quadrants())), pdf), QString());
+    const QString reason = encodeBarcode(QStringLiteral("EAN13"), QStringLiteral("not digits"), true).error;
+    QString layer = pdfText(pdf).simplified();
+    EXPECT_TRUE(layer.contains(QStringLiteral("바코드 오류"))) << layer.toStdString();
+    const QString firstWords = reason.section(QLatin1Char(' '), 0, 2);
+    EXPECT_TRUE(layer.contains(firstWords)) << layer.toStdString() << " lacks " << firstWords.toStdString();
+}
+
 // A print run to PDF: the picture lands at the template's place and size, the text's expressions are
 // filled in, and the QR code decodes back to its expanded data.
 TEST(ReportPrint, PdfPageHoldsPictureTextAndReadableQrCode) {

@@ -85,6 +85,40 @@ BarcodeDrawing encodeBarcode(const QString& symbology, const QString& data, bool
     return drawing;
 }
 
+namespace {
+
+// The encoder's reason, as large as lets it fit the frame, on a white ground so the cross does not
+// hide it. The text is laid out at a large reference size and scaled, so tiny painter units (the
+// report paints in millimetres) keep exact proportions.
+void paintBarcodeError(QPainter& painter, const QRectF& target, const QString& reason) {
+    if (reason.isEmpty() || target.width() <= 0 || target.height() <= 0) return;
+    const QString text = QStringLiteral("바코드 오류: ") + reason;
+    const QRectF room = target.adjusted(target.width() * 0.05, target.height() * 0.05, -target.width() * 0.05,
+                                        -target.height() * 0.05);
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(100);
+    const QFontMetricsF metrics(font);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    double scale = room.height() / 300;
+    QRectF needed;
+    for (int i = 0; i < 60; ++i, scale *= 0.85) {
+        needed = metrics.boundingRect(QRectF(0, 0, room.width() / scale, 1e9), flags, text);
+        if (needed.width() * scale <= room.width() && needed.height() * scale <= room.height()) break;
+    }
+    const QRectF box(0, 0, room.width() / scale, room.height() / scale);
+    painter.save();
+    painter.translate(room.topLeft());
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    const QRectF used = metrics.boundingRect(box, flags, text);
+    painter.fillRect(used, Qt::white);
+    painter.setPen(QPen(Qt::red, 0));
+    painter.drawText(box, flags, text);
+    painter.restore();
+}
+
+} // namespace
+
 void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeDrawing& drawing,
                   const QColor& color) {
     painter.save();
@@ -94,6 +128,7 @@ void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeDrawing&
         painter.drawRect(target);
         painter.drawLine(target.topLeft(), target.bottomRight());
         painter.drawLine(target.topRight(), target.bottomLeft());
+        paintBarcodeError(painter, target, drawing.error);
         painter.restore();
         return;
     }

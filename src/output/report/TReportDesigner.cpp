@@ -7,6 +7,7 @@
 #include "output/report/DesignCanvas.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,14 +37,34 @@ QDoubleSpinBox* lengthBox(QWidget* parent, double min = -1000) {
     return box;
 }
 
-QString colourText(const QColor& c) {
-    return c.isValid() ? c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb) : QStringLiteral("none");
+// A button that shows its colour as a swatch; "없음" when there is none.
+void showColour(QPushButton* button, const QColor& c) {
+    if (!c.isValid()) {
+        button->setText(QStringLiteral("없음"));
+        button->setIcon(QIcon());
+        return;
+    }
+    QPixmap swatch(28, 14);
+    swatch.fill(c);
+    QPainter frame(&swatch);
+    frame.setPen(Qt::gray);
+    frame.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    frame.end();
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+    button->setText(c.name().toUpper());
 }
 
-QColor colourFrom(const QString& text, const QColor& fallback) {
-    if (text.trimmed() == QLatin1String("none") || text.trimmed().isEmpty()) return {};
-    const QColor c = QColor::fromString(text.trimmed());
-    return c.isValid() ? c : fallback;
+// The names the panel shows for the values kept in a template, in the order of their enumerations.
+const QStringList kFitNames = {QStringLiteral("맞춤"), QStringLiteral("늘이기"), QStringLiteral("비율 유지"),
+                               QStringLiteral("가운데")};
+const QStringList kHAlignNames = {QStringLiteral("왼쪽"), QStringLiteral("가운데"), QStringLiteral("오른쪽"),
+                                  QStringLiteral("양쪽 맞춤")};
+const QStringList kVAlignNames = {QStringLiteral("위"), QStringLiteral("가운데"), QStringLiteral("아래")};
+const QStringList kShapeNames = {QStringLiteral("선"), QStringLiteral("사각형"), QStringLiteral("타원")};
+
+QString paperTitle(const QString& paper) {
+    return paper == QLatin1String("Custom") ? QStringLiteral("사용자 정의") : paper;
 }
 
 } // namespace
@@ -94,7 +116,10 @@ TReportDesigner::TReportDesigner(ReportData sample, QWidget* parent)
     PageBox = new QSpinBox(side);
     PageBox->setRange(1, 1);
     PaperBox = new QComboBox(side);
-    PaperBox->addItems(paperNames());
+    for (const QString& paper : paperNames())
+        PaperBox->addItem(paperTitle(paper), paper);
+    PaperWidthEdit = lengthBox(side, 10);
+    PaperHeightEdit = lengthBox(side, 10);
     LandscapeBox = new QCheckBox(QStringLiteral("가로"), side);
     NameEdit = new QLineEdit(side);
     XEdit = lengthBox(side);
@@ -105,30 +130,38 @@ TReportDesigner::TReportDesigner(ReportData sample, QWidget* parent)
     TextEdit->setFixedHeight(90);
     FieldEdit = new QLineEdit(side);
     FitBox = new QComboBox(side);
-    FitBox->addItems({"fit", "stretch", "keepaspect", "centre"});
+    FitBox->addItems(kFitNames);
     FontEdit = new QLineEdit(side);
     FontSizeEdit = new QDoubleSpinBox(side);
     FontSizeEdit->setRange(1, 500);
     BoldBox = new QCheckBox(QStringLiteral("굵게"), side);
     ItalicBox = new QCheckBox(QStringLiteral("기울임"), side);
     HAlignBox = new QComboBox(side);
-    HAlignBox->addItems({"left", "center", "right", "justify"});
+    HAlignBox->addItems(kHAlignNames);
     VAlignBox = new QComboBox(side);
-    VAlignBox->addItems({"top", "middle", "bottom"});
-    ColorEdit = new QLineEdit(side);
+    VAlignBox->addItems(kVAlignNames);
+    ColorButton = new QPushButton(side);
     ShapeBox = new QComboBox(side);
-    ShapeBox->addItems({"line", "rectangle", "ellipse"});
-    PenColorEdit = new QLineEdit(side);
+    ShapeBox->addItems(kShapeNames);
+    PenColorButton = new QPushButton(side);
     PenWidthEdit = lengthBox(side, 0);
-    FillEdit = new QLineEdit(side);
+    FillBox = new QCheckBox(QStringLiteral("채우기"), side);
+    FillButton = new QPushButton(side);
     SymbologyBox = new QComboBox(side);
     SymbologyBox->addItems(barcodeSymbologies());
     ShowTextBox = new QCheckBox(QStringLiteral("글자 표시"), side);
+    BarcodeErrorLabel = new QLabel(side);
+    BarcodeErrorLabel->setObjectName(QStringLiteral("BarcodeErrorLabel"));
+    BarcodeErrorLabel->setWordWrap(true);
+    BarcodeErrorLabel->setStyleSheet(QStringLiteral("color: red"));
+    BarcodeErrorLabel->hide();
 
     auto* addPage = new QPushButton(QStringLiteral("쪽 추가"), side);
     form_->addRow(QStringLiteral("쪽"), PageBox);
     form_->addRow(QString(), addPage);
     form_->addRow(QStringLiteral("용지"), PaperBox);
+    form_->addRow(QStringLiteral("용지 너비"), PaperWidthEdit);
+    form_->addRow(QStringLiteral("용지 높이"), PaperHeightEdit);
     form_->addRow(QString(), LandscapeBox);
     form_->addRow(QStringLiteral("이름"), NameEdit);
     form_->addRow(QStringLiteral("X"), XEdit);
@@ -143,13 +176,14 @@ TReportDesigner::TReportDesigner(ReportData sample, QWidget* parent)
     form_->addRow(BoldBox, ItalicBox);
     form_->addRow(QStringLiteral("가로 정렬"), HAlignBox);
     form_->addRow(QStringLiteral("세로 정렬"), VAlignBox);
-    form_->addRow(QStringLiteral("색"), ColorEdit);
+    form_->addRow(QStringLiteral("색"), ColorButton);
     form_->addRow(QStringLiteral("도형"), ShapeBox);
-    form_->addRow(QStringLiteral("선 색"), PenColorEdit);
+    form_->addRow(QStringLiteral("선 색"), PenColorButton);
     form_->addRow(QStringLiteral("선 두께"), PenWidthEdit);
-    form_->addRow(QStringLiteral("채우기"), FillEdit);
+    form_->addRow(FillBox, FillButton);
     form_->addRow(QStringLiteral("바코드"), SymbologyBox);
     form_->addRow(QString(), ShowTextBox);
+    form_->addRow(BarcodeErrorLabel);
 
     auto* body = new QHBoxLayout;
     body->addWidget(scroll, 1);
@@ -171,10 +205,30 @@ TReportDesigner::TReportDesigner(ReportData sample, QWidget* parent)
         showProperties();
         PageBox->setValue(int(report_.pages.size()));
     });
-    connect(PaperBox, &QComboBox::currentTextChanged, this, [this] { applyPage(); });
+    connect(PaperBox, &QComboBox::currentIndexChanged, this, [this] { applyPage(); });
     connect(LandscapeBox, &QCheckBox::toggled, this, [this] { applyPage(); });
-    for (QLineEdit* e : {NameEdit, FieldEdit, FontEdit, ColorEdit, PenColorEdit, FillEdit})
+    for (QDoubleSpinBox* b : {PaperWidthEdit, PaperHeightEdit})
+        connect(b, &QDoubleSpinBox::editingFinished, this, [this] { applyPage(); });
+    for (QLineEdit* e : {NameEdit, FieldEdit, FontEdit})
         connect(e, &QLineEdit::editingFinished, this, [this] { applyProperties(); });
+    const std::pair<QPushButton*, QColor ReportObject::*> colourButtons[] = {
+        {ColorButton, &ReportObject::color},
+        {PenColorButton, &ReportObject::penColor},
+        {FillButton, &ReportObject::fillColor}};
+    for (const auto& [button, member] : colourButtons)
+        connect(button, &QPushButton::clicked, this, [this, member = member] { chooseColour(member); });
+    connect(FillBox, &QCheckBox::clicked, this, [this](bool on) {
+        ReportObject* o = current();
+        if (filling_ || !o) return;
+        if (!on) {
+            remember();
+            o->fillColor = QColor();
+            Canvas->update();
+            showProperties();
+        } else {
+            chooseColour(&ReportObject::fillColor);
+        }
+    });
     for (QDoubleSpinBox* b : {XEdit, YEdit, WidthEdit, HeightEdit, FontSizeEdit, PenWidthEdit})
         connect(b, &QDoubleSpinBox::editingFinished, this, [this] { applyProperties(); });
     for (QComboBox* b : {FitBox, HAlignBox, VAlignBox, ShapeBox, SymbologyBox})
@@ -187,6 +241,7 @@ TReportDesigner::TReportDesigner(ReportData sample, QWidget* parent)
         remember();
         o->text = TextEdit->toPlainText();
         Canvas->update();
+        showBarcodeError();
     });
     setTemplate(ReportTemplate{}, {});
 }
@@ -301,7 +356,13 @@ void TReportDesigner::showProperties() {
     filling_ = true;
     PageBox->setRange(1, int(report_.pages.size()));
     PageBox->setValue(Canvas->pageIndex() + 1);
-    PaperBox->setCurrentText(report_.page.paper);
+    PaperBox->setCurrentIndex(std::max(0, PaperBox->findData(report_.page.paper)));
+    const bool custom = report_.page.paper == QLatin1String("Custom");
+    const QSizeF paper = paperSize(report_.page.paper);
+    PaperWidthEdit->setValue(custom ? report_.page.customSize.width() : paper.width());
+    PaperHeightEdit->setValue(custom ? report_.page.customSize.height() : paper.height());
+    PaperWidthEdit->setEnabled(custom);
+    PaperHeightEdit->setEnabled(custom);
     LandscapeBox->setChecked(report_.page.landscape);
     const ReportObject* o = current();
     const ReportObject shown = o ? *o : ReportObject{};
@@ -312,7 +373,7 @@ void TReportDesigner::showProperties() {
     HeightEdit->setValue(shown.rect.height());
     if (TextEdit->toPlainText() != shown.text) TextEdit->setPlainText(shown.text);
     FieldEdit->setText(shown.field);
-    FitBox->setCurrentText(fitName(shown.fit));
+    FitBox->setCurrentIndex(int(shown.fit));
     FontEdit->setText(shown.fontFamily);
     FontSizeEdit->setValue(shown.fontSize);
     BoldBox->setChecked(shown.bold);
@@ -324,11 +385,12 @@ void TReportDesigner::showProperties() {
     VAlignBox->setCurrentIndex((shown.alignment & Qt::AlignVCenter)  ? 1
                                : (shown.alignment & Qt::AlignBottom) ? 2
                                                                      : 0);
-    ColorEdit->setText(colourText(shown.color));
-    ShapeBox->setCurrentText(shapeName(shown.shape));
-    PenColorEdit->setText(colourText(shown.penColor));
+    showColour(ColorButton, shown.color);
+    ShapeBox->setCurrentIndex(int(shown.shape));
+    showColour(PenColorButton, shown.penColor);
     PenWidthEdit->setValue(shown.penWidth);
-    FillEdit->setText(colourText(shown.fillColor));
+    FillBox->setChecked(shown.fillColor.isValid());
+    showColour(FillButton, shown.fillColor);
     SymbologyBox->setCurrentText(shown.symbology);
     ShowTextBox->setChecked(shown.showText);
 
@@ -352,13 +414,15 @@ void TReportDesigner::showProperties() {
     show(ItalicBox, any && k == ObjectKind::Text);
     show(HAlignBox, any && k == ObjectKind::Text);
     show(VAlignBox, any && k == ObjectKind::Text);
-    show(ColorEdit, text || (any && k == ObjectKind::Barcode));
+    show(ColorButton, text || (any && k == ObjectKind::Barcode));
     show(ShapeBox, any && k == ObjectKind::Shape);
-    show(PenColorEdit, any && k == ObjectKind::Shape);
+    show(PenColorButton, any && k == ObjectKind::Shape);
     show(PenWidthEdit, any && k == ObjectKind::Shape);
-    show(FillEdit, any && k == ObjectKind::Shape);
+    show(FillBox, any && k == ObjectKind::Shape);
+    show(FillButton, any && k == ObjectKind::Shape);
     show(SymbologyBox, any && k == ObjectKind::Barcode);
     show(ShowTextBox, any && k == ObjectKind::Barcode);
+    showBarcodeError();
     filling_ = false;
 }
 
@@ -377,12 +441,8 @@ void TReportDesigner::applyProperties() {
     const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     edited.alignment = h[HAlignBox->currentIndex()] | v[VAlignBox->currentIndex()];
-    edited.color = colourFrom(ColorEdit->text(), edited.color);
-    if (!edited.color.isValid()) edited.color = Qt::black;
     edited.shape = ShapeKind(ShapeBox->currentIndex());
-    edited.penColor = colourFrom(PenColorEdit->text(), edited.penColor);
     edited.penWidth = PenWidthEdit->value();
-    edited.fillColor = colourFrom(FillEdit->text(), edited.fillColor);
     edited.symbology = SymbologyBox->currentText();
     edited.showText = ShowTextBox->isChecked();
     if (edited == *o) return;
@@ -394,12 +454,44 @@ void TReportDesigner::applyProperties() {
 
 void TReportDesigner::applyPage() {
     if (filling_) return;
-    if (report_.page.paper == PaperBox->currentText() && report_.page.landscape == LandscapeBox->isChecked())
-        return;
+    PageSetup page = report_.page;
+    page.paper = PaperBox->currentData().toString();
+    page.landscape = LandscapeBox->isChecked();
+    if (page.paper == QLatin1String("Custom") && report_.page.paper == QLatin1String("Custom"))
+        page.customSize = QSizeF(PaperWidthEdit->value(), PaperHeightEdit->value());
+    if (page == report_.page) return;
     remember();
-    report_.page.paper = PaperBox->currentText();
-    report_.page.landscape = LandscapeBox->isChecked();
+    report_.page = page;
     Canvas->templateChanged();
+    showProperties();
+}
+
+// A bar code the encoder refuses says why, with the sample data the canvas shows.
+void TReportDesigner::showBarcodeError() {
+    const ReportObject* o = current();
+    QString error;
+    if (o && o->kind == ObjectKind::Barcode) {
+        const PageContext context{Canvas->pageIndex() + 1, int(report_.pages.size()), 0};
+        error = encodeBarcode(o->symbology, expandExpressions(o->text, sample_, context), o->showText).error;
+    }
+    BarcodeErrorLabel->setText(error.isEmpty() ? QString() : QStringLiteral("바코드 오류: ") + error);
+    BarcodeErrorLabel->setVisible(!error.isEmpty());
+}
+
+void TReportDesigner::chooseColour(QColor ReportObject::*member) {
+    ReportObject* o = current();
+    if (!o) return;
+    const QColor start = (o->*member).isValid() ? o->*member : QColor(Qt::black);
+    const QColor chosen =
+        pickColour ? pickColour(start) : QColorDialog::getColor(start, this, QStringLiteral("색 선택"));
+    if (!chosen.isValid() || chosen == o->*member) {
+        showProperties();
+        return;
+    }
+    remember();
+    current()->*member = chosen;
+    Canvas->update();
+    showProperties();
 }
 
 bool TReportDesigner::save() {

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,7 +55,15 @@ public:
     QDoubleSpinBox *XEdit, *YEdit, *WidthEdit, *HeightEdit;
     QPlainTextEdit* TextEdit;
     QComboBox* PaperBox;
+    QDoubleSpinBox *PaperWidthEdit, *PaperHeightEdit; // custom paper only
     QCheckBox* LandscapeBox;
+    QComboBox *FitBox, *HAlignBox, *VAlignBox, *ShapeBox, *SymbologyBox;
+    QPushButton *ColorButton, *PenColorButton, *FillButton; // open the colour dialog
+    QCheckBox* FillBox;
+    QLabel* BarcodeErrorLabel; // the encoder's reason when the selected bar code cannot be made
+
+    // Asks for a colour; the colour dialog unless replaced. An invalid answer keeps the colour.
+    std::function<QColor(const QColor&)> pickColour;
 
 private:
     // Asks about unsaved changes: false when the designer must stay open.
@@ -63,6 +73,8 @@ private:
     void showProperties();
     void applyProperties();
     void applyPage();
+    void chooseColour(QColor ReportObject::*member);
+    void showBarcodeError();
     void updateTitle();
     ReportObject* current();
 
@@ -76,8 +88,7 @@ private:
     bool filling_ = false;
 
     QSpinBox* PageBox;
-    QComboBox *FitBox, *HAlignBox, *VAlignBox, *ShapeBox, *SymbologyBox;
-    QLineEdit *FieldEdit, *FontEdit, *ColorEdit, *PenColorEdit, *FillEdit;
+    QLineEdit *FieldEdit, *FontEdit;
     QDoubleSpinBox *FontSizeEdit, *PenWidthEdit;
     QCheckBox *BoldBox, *ItalicBox, *ShowTextBox;
     QFormLayout* form_;
