@@ -52,6 +52,8 @@ const QString kFlatMenuStyle = QStringLiteral(
     "}"
     "QMenu::item:disabled { color: gray; }"
     "QMenu::icon { padding-left: 4px; width: 16px; }"
+    // A checked item that carries a picture shows its check as a framed, tinted picture box.
+    "QMenu::icon:checked { background: rgb(255,231,150); border: 1px solid navy; }"
     "QMenu::separator { height: 1px; background: rgb(200,210,230); margin: 2px 4px 2px 28px; }");
 } // namespace
 

@@ -184,6 +184,31 @@ TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
     EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 
+// Menu items with a picture show their check: checked and unchecked draw differently.
+TEST_F(MainWindow, CheckedMenuItemsWithAPictureShowTheirCheck) {
+    showActive();
+    QMenu* options = form->menuBar()->findChild<QMenu*>(app::menuTitle(app::Menu::Options));
+    ASSERT_NE(options, nullptr);
+    options->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    for (const char* name : {"OptionsMinimize1Execute", "N21Click"}) {
+        SCOPED_TRACE(name);
+        QAction* item = form->menuItems.value(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isCheckable());
+        ASSERT_FALSE(item->icon().isNull());
+        const QRect row = options->actionGeometry(item);
+        const bool was = item->isChecked();
+        item->setChecked(true);
+        const QImage checked = options->grab(row).toImage();
+        item->setChecked(false);
+        const QImage unchecked = options->grab(row).toImage();
+        item->setChecked(was);
+        EXPECT_NE(checked, unchecked);
+    }
+    options->hide();
+}
+
 TEST_F(MainWindow, EveryCommandIsBoundOnce) {
     // Binding a command twice stops the program, so constructing the window proves "once"; this
     // proves "at least once" for every command that a button, menu item or key can reach.
