@@ -61,6 +61,7 @@ void bindWorkspaceCommands(TFormMain& form) {
     pin->setObjectName(QStringLiteral("PinPicture1"));
     pin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     pin->setShortcutContext(Qt::WindowShortcut);
+    pin->setAutoRepeat(false); // opens a window: once per press
     pin->setShortcutVisibleInContextMenu(true);
     pin->setStatusTip(
         QStringLiteral("|그림이나 선택한 부분을 다른 창들 위에 띄웁니다 (휠: 확대/축소, Esc: 닫기)"));
