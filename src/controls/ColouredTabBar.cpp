@@ -1,8 +1,10 @@
 #include "controls/ColouredTabBar.h"
 
+#include "controls/AccessibleTabBar.h"
 #include "controls/TCustomPageControles.h"
 #include "controls/TCustomTabSheetes.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +25,11 @@ constexpr int kInactiveDrop = 2; // an inactive tab's caption sits this much nea
 ColouredTabBar::ColouredTabBar(TCustomPageControles* owner)
     : QTabBar(owner)
     , FOwner(owner) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&controls::accessibleTabBarFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setDrawBase(false);
     setExpanding(false);
     setUsesScrollButtons(false);
