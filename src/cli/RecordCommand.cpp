@@ -88,6 +88,7 @@ int runRecordCommand(int& argc, char** argv, const CaptureOptions& options) {
     }
     if (options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
     platform::ScreenGrabber& grabber = platform::screenGrabber();
+    grabber.prepareForRepeatedGrabs();
     if (options.mode == CaptureOptions::Mode::Screen) {
         area = grabber.screenRect();
     } else if (options.mode == CaptureOptions::Mode::Window) {

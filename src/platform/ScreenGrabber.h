@@ -26,6 +26,9 @@ public:
     // The whole primary screen.
     virtual QImage grabScreen() { return grab(screenRect()); }
 
+    // Says that many grabs follow (a recording), so whatever pays only over many grabs is worth it.
+    virtual void prepareForRepeatedGrabs() {}
+
     // Why the last grab gave no picture, in words for the user; empty when there is nothing more to
     // say than that the screen could not be read.
     virtual QString failureText() const { return {}; }

@@ -26,6 +26,8 @@ public:
     // The primary monitor seen at the last whole-screen grab is read again while the monitors are
     // asked for, in the same round trip; only when they changed meanwhile is the grab repeated.
     QImage grabScreen() override;
+    // Shared segments kept between grabs, where the server offers them.
+    void prepareForRepeatedGrabs() override { setUseSharedMemory(true); }
 
     // False once the server refused shared memory; grabs then go through plain GetImage.
     bool usesSharedMemory() const { return useShm_; }

@@ -3,13 +3,14 @@
 #include "platform/CursorImage.h"
 
 #include <QPainter>
+#include <cstring>
 
 namespace record {
 
 namespace {
 
 // Frames waiting for the encoder; at 1920x1080 each is 8 MB.
-constexpr size_t kQueuedFrames = 8;
+constexpr int kFrameBuffers = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -19,7 +20,7 @@ Recorder::Recorder(std::unique_ptr<FrameSource> source, ClipSettings settings, R
     : source_(std::move(source))
     , settings_(std::move(settings))
     , options_(options)
-    , queue_(kQueuedFrames) {
+    , queue_(kFrameBuffers) {
     const QSize size = source_->frameSize();
     settings_.width = size.width();
     settings_.height = size.height();
@@ -101,8 +102,19 @@ void Recorder::captureLoop() {
             lock.lock();
             break;
         }
-        if (options_.pointer || options_.clicks) drawPointer(picture);
-        queue_.offer({std::move(picture), index});
+        QImage buffer = takeBuffer();
+        if (buffer.isNull()) {
+            // The encoder is behind: this frame is lost, and counted.
+            ++noBuffer_;
+        } else {
+            const qsizetype rowBytes = qMin(buffer.bytesPerLine(), picture.bytesPerLine());
+            const int rows = qMin(buffer.height(), picture.height());
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(buffer.scanLine(y), picture.constScanLine(y), size_t(rowBytes));
+            picture = QImage();
+            if (options_.pointer || options_.clicks) drawPointer(buffer);
+            queue_.offer({std::move(buffer), index});
+        }
         ++index;
         // A grab that came later than one interval costs the frames it passed over.
         const int64_t due = (Clock::now() - base) / at(1);
@@ -143,7 +155,25 @@ void Recorder::encodeLoop() {
         }
         ++frames_;
         bytes_ = writer_->bytesWritten();
+        giveBack(std::move(frame->picture));
     }
+}
+
+QImage Recorder::takeBuffer() {
+    std::lock_guard lock(buffersMutex_);
+    if (!spareBuffers_.empty()) {
+        QImage buffer = std::move(spareBuffers_.back());
+        spareBuffers_.pop_back();
+        return buffer;
+    }
+    if (buffersMade_ >= kFrameBuffers) return {};
+    ++buffersMade_;
+    return QImage(source_->frameSize(), QImage::Format_RGB32);
+}
+
+void Recorder::giveBack(QImage buffer) {
+    std::lock_guard lock(buffersMutex_);
+    spareBuffers_.push_back(std::move(buffer));
 }
 
 bool Recorder::finish() {
@@ -178,7 +208,7 @@ RecordStats Recorder::stats() const {
     s.elapsedMs = index_ * 1000 / settings_.fps;
     s.bytes = bytes_;
     s.frames = frames_;
-    s.dropped = late_ + queue_.dropped();
+    s.dropped = late_ + noBuffer_ + queue_.dropped();
     return s;
 }
 

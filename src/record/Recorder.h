@@ -66,12 +66,21 @@ private:
     void encodeLoop();
     void endWith(const QString& why);
     void drawPointer(QImage& picture);
+    // A frame buffer of the recording's own (frameSize, RGB32), or a null image when all are in use.
+    QImage takeBuffer();
+    void giveBack(QImage buffer);
 
     std::unique_ptr<FrameSource> source_;
     ClipSettings settings_;
     RecordOptions options_;
     std::unique_ptr<ClipWriter> writer_;
     FrameQueue queue_;
+    // Frame buffers that are reused, so the recording allocates no memory per frame and hands the
+    // grabber's own buffer straight back.
+    std::mutex buffersMutex_;
+    std::vector<QImage> spareBuffers_;
+    int buffersMade_ = 0;
+    std::atomic<int64_t> noBuffer_{0};
 
     std::thread capture_;
     std::thread encode_;
