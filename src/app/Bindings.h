@@ -14,5 +14,6 @@ void bindPrintCommands(TFormMain& form);     // printing, usage texts, program l
 void bindWebCommands(TFormMain& form);       // whole-page capture, guide tab, favourites
 void bindAddressBook(TFormMain& form);       // the address-book tab and its send buttons
 void bindTextCommands(TFormMain& form);      // text recognition of pages and screen areas
+void bindRecordCommands(TFormMain& form);    // screen recording
 
 } // namespace app

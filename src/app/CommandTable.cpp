@@ -95,6 +95,8 @@ const QVector<MenuItemSpec>& menuItemSpecs() {
          QKeySequence(Qt::CTRL | Qt::Key_F2)},
         {Command::N11Click, Menu::About, "Pixora 기능소개", "Pixora 6.0 기능소개 및 주의사항",
          QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {Command::RecordScreen1Execute, Menu::Capture, "화면 녹화 (시작/중지)",
+         "화면을 동영상(MP4, WebM, GIF)으로 녹화", QKeySequence(Qt::Key_F12)},
     };
     return specs;
 }
@@ -104,8 +106,9 @@ const QVector<std::optional<Command>>& menuLayout(Menu menu) {
     static const std::optional<Command> sep;
     static const QVector<std::optional<Command>> file = {C::Sp01, C::Sp02, C::Sp03, C::Sp04,
                                                          sep,     C::Sp05, C::Sp06};
-    static const QVector<std::optional<Command>> capture = {C::Sp11, C::Sp12, C::Sp13, C::Sp14, sep,
-                                                            C::Sp15, C::Sp16, C::Sp17, sep,     C::Sp18};
+    static const QVector<std::optional<Command>> capture = {
+        C::Sp11, C::Sp12, C::Sp13, C::Sp14, sep, C::Sp15,
+        C::Sp16, C::Sp17, sep,     C::Sp18, sep, C::RecordScreen1Execute};
     static const QVector<std::optional<Command>> options = {C::OptionsMinimize1Execute,
                                                             C::OptionsAutomatic1Execute,
                                                             C::OptionsDelay1Execute,
@@ -195,7 +198,8 @@ QString commandName(Command command) {
                                                      "ExButton10_Click",
                                                      "EditMarks1Execute",
                                                      "TextExtract1Execute",
-                                                     "AreaText1Execute"};
+                                                     "AreaText1Execute",
+                                                     "RecordScreen1Execute"};
     const int i = static_cast<int>(command);
     return i >= 0 && i < kCommandCount ? QString::fromLatin1(names[i]) : QString();
 }

@@ -60,6 +60,8 @@ enum class Command : int {
     // area straight to the clipboard (Ctrl+T).
     TextExtract1Execute,
     AreaText1Execute,
+    // Screen recording (F12 starts and stops).
+    RecordScreen1Execute,
     Count
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Count);

@@ -90,6 +90,7 @@ TFormMain::TFormMain(QWidget* parent)
     bindWebCommands(*this);
     bindAddressBook(*this);
     bindTextCommands(*this);
+    bindRecordCommands(*this);
 
     qApp->installEventFilter(this);
     new KeyRepeatGuard(this, [this](const QKeyEvent& key) { return isCommandKey(key); });

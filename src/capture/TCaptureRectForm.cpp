@@ -58,6 +58,14 @@ std::optional<QImage> TCaptureRectForm::selectArea(platform::ScreenGrabber& grab
     return form.AreaBitmap();
 }
 
+std::optional<QRect> TCaptureRectForm::selectRect(platform::ScreenGrabber& grabber) {
+    TCaptureRectForm form(grabber);
+    if (form.ScreenCopy().isNull() || form.exec() != QDialog::Accepted || form.AreaBitmap().isNull())
+        return std::nullopt;
+    const QRect chosen(QPoint(form.StartX, form.StartY), form.AreaBitmap().size());
+    return chosen.translated(grabber.screenRect().topLeft());
+}
+
 QPoint TCaptureRectForm::devicePoint(QPointF logical) const {
     return devicepx::toDevice(logical, devicePixelRatioF());
 }

@@ -23,6 +23,9 @@ public:
     // Shows the overlay modally: the selected picture when the user confirmed (an empty image when the
     // drag did not go right and down), nothing when the overlay was left.
     static std::optional<QImage> selectArea(platform::ScreenGrabber& grabber);
+    // The same overlay for a rectangle rather than its pixels (a recording): screen coordinates in
+    // device pixels; nothing when the overlay was left or the drag did not go right and down.
+    static std::optional<QRect> selectRect(platform::ScreenGrabber& grabber);
 
     QTimer* Timer1;
     // Pixels of ScreenCopy (device pixels, from the primary screen's top left corner).
