@@ -38,6 +38,8 @@ const char* pictureName(Command command) {
         return "capture-hotkey";
     case Command::Sp18:
         return "recapture";
+    case Command::RecordScreen1Execute:
+        return "record";
     case Command::Sp20:
         return "exit";
     case Command::OptionsMinimize1Execute:
