@@ -119,7 +119,14 @@ int runRecordCommand(int& argc, char** argv, const CaptureOptions& options) {
     record::RecordOptions recordOptions;
     recordOptions.pointer = options.pointer;
     recordOptions.duration = std::chrono::milliseconds(options.durationMs);
-    record::Recorder recorder(record::createScreenAreaSource(grabber, area), settings, recordOptions);
+    // A window is followed as it moves; its closing ends the recording.
+    const std::optional<quint64> window = options.mode == CaptureOptions::Mode::Window
+                                              ? platform::windowSystem().topLevelWindowAt(area.center())
+                                              : std::nullopt;
+    record::Recorder recorder(
+        window ? record::createWindowSource(grabber, platform::windowSystem(), *window, area)
+               : record::createScreenAreaSource(grabber, area),
+        settings, recordOptions);
     if (!recorder.start()) return fail(kExitFailed, QStringLiteral("%1: %2").arg(path, recorder.error()));
     while (!recorder.ended()) {
         if (stopSignal) recorder.stop();

@@ -25,6 +25,13 @@ public:
     // nothing when only the root window is there.
     virtual std::optional<QRect> windowRectAt(QPoint screenPos) = 0;
 
+    // The top-level window (its frame, where a window manager draws one) under a screen point, as an id
+    // for topLevelWindowRect(); nothing over the bare desktop or where windows cannot be known.
+    virtual std::optional<quint64> topLevelWindowAt(QPoint) { return std::nullopt; }
+    // Where that window is now (screen coordinates); nothing once it is closed or hidden. May be asked
+    // from any thread.
+    virtual std::optional<QRect> topLevelWindowRect(quint64) { return std::nullopt; }
+
     // Current pointer position in screen coordinates.
     virtual QPoint pointerPos() = 0;
 

@@ -143,6 +143,21 @@ std::optional<QRect> X11WindowSystem::windowRectAt(QPoint screenPos) {
     return path.back().rect;
 }
 
+std::optional<quint64> X11WindowSystem::topLevelWindowAt(QPoint screenPos) {
+    xcb_connection_t* c = x11::connection();
+    xcb_screen_t* s = x11::screen();
+    if (!c || !s) return std::nullopt;
+    const ChildHit hit = childAt(c, s->root, QPoint(0, 0), screenPos);
+    if (hit.window == x11::kNoWindow) return std::nullopt;
+    return hit.window;
+}
+
+std::optional<QRect> X11WindowSystem::topLevelWindowRect(quint64 window) {
+    const auto id = xcb_window_t(window);
+    if (id == x11::kNoWindow || !x11::isViewable(id)) return std::nullopt;
+    return x11::outerRect(id);
+}
+
 QPoint X11WindowSystem::pointerPos() {
     xcb_connection_t* c = x11::connection();
     if (!c) return {};

@@ -30,4 +30,11 @@ public:
 // A fixed rectangle of the screen (screen coordinates, device pixels).
 std::unique_ptr<FrameSource> createScreenAreaSource(platform::ScreenGrabber& grabber, const QRect& area);
 
+// The part `area` of a window that is followed as it moves: the recording keeps the window's place in
+// the picture and ends, with a message, when the window closes. `window` is a top-level window of
+// WindowSystem::topLevelWindowAt().
+std::unique_ptr<FrameSource> createWindowSource(platform::ScreenGrabber& grabber,
+                                                platform::WindowSystem& windows, quint64 window,
+                                                const QRect& area);
+
 } // namespace record

@@ -22,6 +22,7 @@ Recorder::Recorder(std::unique_ptr<FrameSource> source, ClipSettings settings, R
     , options_(options)
     , queue_(kFrameBuffers) {
     const QSize size = source_->frameSize();
+    origin_ = source_->origin();
     settings_.width = size.width();
     settings_.height = size.height();
 }
@@ -101,6 +102,10 @@ void Recorder::captureLoop() {
             endWith(source_->endText());
             lock.lock();
             break;
+        }
+        {
+            std::lock_guard originLock(mutex_);
+            origin_ = source_->origin();
         }
         QImage buffer = takeBuffer();
         if (buffer.isNull()) {
@@ -210,6 +215,11 @@ RecordStats Recorder::stats() const {
     s.frames = frames_;
     s.dropped = late_ + noBuffer_ + queue_.dropped();
     return s;
+}
+
+QPoint Recorder::origin() const {
+    std::lock_guard lock(mutex_);
+    return origin_;
 }
 
 QString Recorder::error() const {

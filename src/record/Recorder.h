@@ -54,6 +54,8 @@ public:
     bool finish();
 
     RecordStats stats() const;
+    // Screen position of the last frame's top left corner (it moves with a followed window).
+    QPoint origin() const;
     // Why the recording ended early or the file is not complete (Korean, one sentence).
     QString error() const;
     // The file holding the clip.
@@ -95,6 +97,7 @@ private:
     std::atomic<int64_t> frames_{0};
     std::atomic<int64_t> bytes_{0};
     QString error_;
+    QPoint origin_;
     std::function<void()> endedCallback_;
     bool finished_ = false;
     bool complete_ = false;

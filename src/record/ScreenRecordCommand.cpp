@@ -70,12 +70,20 @@ void ScreenRecordCommand::RecordScreen1Execute() {
         stop();
         return;
     }
+    if (platform::waylandDesktop()) {
+        // Screen casts of the desktop portal are not read yet, and a portal screenshot per frame is far
+        // too slow for a recording.
+        core::showMessage(window_,
+                          QStringLiteral("앗! Wayland 데스크톱에서는 아직 화면을 녹화할 수 없습니다..!"));
+        return;
+    }
     std::optional<RecordSettings> settings = askSettings(RecordSettings::read());
     if (!settings) return;
     settings->write();
     if (settings->format == ClipFormat::Gif) settings->fps = qMin(settings->fps, kMaxGifFps);
 
     hidden_ = windows_.hideApplication();
+    followed_.reset();
     const std::optional<QRect> area = chooseTarget(settings->source);
     if (!area) {
         windows_.restoreApplication(hidden_);
@@ -105,7 +113,9 @@ std::optional<QRect> ScreenRecordCommand::chooseTarget(RecordSettings::Source so
     case RecordSettings::Source::Window: {
         if (!pickWindow || !pickWindow()) return std::nullopt;
         settle(150);
-        const std::optional<QRect> window = windows_.windowRectAt(windows_.pointerPos());
+        const QPoint at = windows_.pointerPos();
+        const std::optional<QRect> window = windows_.windowRectAt(at);
+        if (window) followed_ = windows_.topLevelWindowAt(at);
         return window.value_or(grabber_.screenRect());
     }
     }
@@ -126,7 +136,9 @@ void ScreenRecordCommand::begin(const QRect& area, const RecordSettings& setting
     options.clicks = settings.clicks;
 
     grabber_.prepareForRepeatedGrabs();
-    recorder_ = std::make_unique<Recorder>(createScreenAreaSource(grabber_, area), clip, options);
+    std::unique_ptr<FrameSource> source = followed_ ? createWindowSource(grabber_, windows_, *followed_, area)
+                                                    : createScreenAreaSource(grabber_, area);
+    recorder_ = std::make_unique<Recorder>(std::move(source), clip, options);
     if (!recorder_->start()) {
         const QString why = recorder_->error();
         recorder_.reset();
@@ -157,8 +169,28 @@ void ScreenRecordCommand::begin(const QRect& area, const RecordSettings& setting
     keys_->grab(Qt::Key_Escape);
     keys_->grab(Qt::Key_F12);
     connect(keys_.get(), &platform::GlobalHotkeys::pressed, this, [this] { stop(); });
-    refresh_.start();
+    // A followed window may move: the frame and the control go along with it, often.
+    refresh_.start(followed_ ? 40 : 200);
     emit recordingStarted();
+}
+
+void ScreenRecordCommand::placeControl(const QRect& area) {
+    area_ = area;
+    frame_ = std::make_unique<RecordFrame>(area);
+    frame_->show();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = control_->devicePixelRatioF();
+    const QSize size = control_->sizeHint() * ratio;
+    const QRect screenRect =
+        screen ? QRect(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio)
+               : grabber_.screenRect();
+    // With no room outside the area (the whole screen), the control stays away: the keys stop it.
+    if (const std::optional<QRect> place = controlPlace(area, size, screenRect)) {
+        control_->move(place->topLeft() / ratio);
+        control_->show();
+    } else {
+        control_->hide();
+    }
 }
 
 void ScreenRecordCommand::togglePause() {
@@ -174,6 +206,8 @@ void ScreenRecordCommand::refresh() {
     if (!recorder_) return;
     const RecordStats stats = recorder_->stats();
     if (control_) control_->setFigures(stats.elapsedMs, stats.bytes);
+    if (followed_ && recorder_->origin() != area_.topLeft())
+        placeControl(QRect(recorder_->origin(), area_.size()));
     if (recorder_->ended() && !finishing_) finish();
 }
 

@@ -74,6 +74,7 @@ private:
     void refresh();
     void finish();
     void showResult(const QString& path);
+    void placeControl(const QRect& area);
 
     platform::ScreenGrabber& grabber_;
     platform::WindowSystem& windows_;
@@ -84,6 +85,8 @@ private:
     std::unique_ptr<RecordFrame> frame_;
     std::unique_ptr<platform::GlobalHotkeys> keys_;
     QTimer refresh_;
+    std::optional<quint64> followed_; // the window a window recording follows
+    QRect area_;
     QString path_;
     QString lastFile_;
     bool finishing_ = false;

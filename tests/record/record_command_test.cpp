@@ -15,6 +15,10 @@ constexpr int kFps = 30;
 
 class FrameNumberWindow {
 public:
+    void close() {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
     FrameNumberWindow() {
         process_.start(QStringLiteral(FRAME_NUMBER_WINDOW),
                        {QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("480"),
@@ -134,6 +138,33 @@ TEST_F(RecordCommandTest, SignalsInTheMiddle) {
     EXPECT_GE(clip.frames.size(), 30u);
     EXPECT_LE(clip.frames.size(), 110u);
     expectRising(clip);
+}
+
+// The recorded window moves: the recording follows it; it closes: the recording ends with a message
+// and a complete file.
+TEST_F(RecordCommandTest, FollowsAMovingWindowAndEndsWhenItCloses) {
+    start(QStringLiteral("follow.mp4"), {});
+    QThread::msleep(1500);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^frame numbers$"),
+                       QStringLiteral("windowmove"), QStringLiteral("700"), QStringLiteral("600")});
+    QThread::msleep(1500);
+    window.close();
+    ASSERT_EQ(finish(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("녹화하던 창이 닫혀서 녹화를 마쳤습니다")))
+        << errors.toStdString();
+    const DecodedClip clip = decodeClip(path);
+    ASSERT_TRUE(clip.opened);
+    EXPECT_GE(clip.frames.size(), 60u);
+    // Frames after the move still show the window's numbers, not what was left behind; a frame or two
+    // taken while the window was on its way may show the desktop.
+    int strays = 0;
+    for (size_t k = 1; k < clip.frames.size(); ++k) {
+        const int step = clip.frames[k].number - clip.frames[k - 1].number;
+        if (step < 0 || step > 2) ++strays;
+    }
+    EXPECT_LE(strays, 4);
+    EXPECT_GT(clip.frames.back().number, 60);
 }
 
 // A file-size limit stands for a full disk: a message, status 1, and the file plays up to the cut.
