@@ -50,8 +50,11 @@ for name in ("pixora", "ffmpeg"):
                          capture_output=True, check=True).stdout
     numbers = [int("".join("1" if b > 128 else "0" for b in raw[i:i + 16]), 2) for i in range(0, len(raw), 16)]
     frames = len(numbers)
-    # Real time of frame k is numbers[k]/fps; ideal is (first + k)/fps.
-    worst = max(abs(numbers[k] - numbers[0] - k) for k in range(frames)) if frames else 0
+    times = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts_time",
+                            "-of", "csv=p=0", f"{out}/{name}.mp4"], capture_output=True, check=True, text=True).stdout
+    slots = [round(float(t.strip(",")) * fps) for t in times.split() if t.strip(",") not in ("", "N/A")][:frames]
+    # Frame k was really taken at numbers[k]/fps; the file says slots[k]/fps. Both from the first frame.
+    worst = max(abs((numbers[k] - numbers[0]) - (slots[k] - slots[0])) for k in range(len(slots))) if slots else 0
     steps = [numbers[k] - numbers[k - 1] for k in range(1, frames)]
     skipped = sum(s - 1 for s in steps if s > 1)
     print(f"{name:7s} frames {frames}/{expected}, missing {max(0, expected - frames)}, numbers skipped {skipped}, "
