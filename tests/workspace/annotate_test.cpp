@@ -2,6 +2,7 @@
 // numbers, Korean text, drawing at a zoom, and the remembered style.
 #include "AnnotateFixture.h"
 
+#include <QColorDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace workspace::annotate;
@@ -527,6 +529,62 @@ TEST_F(Annotate, MosaicBlocksAreFlatButNotThePlainMean) {
         }
     EXPECT_GT(inked, blocks / 4);
     EXPECT_LT(atMean, inked / 5) << atMean << " of " << inked << " inked blocks are the plain mean";
+}
+
+} // namespace
+
+namespace {
+
+// Colours: the eyedropper takes one from the picture and goes back to the tool before it, the colour
+// dialog gives any colour, the last colours come back in the colour menu, and each drawing tool keeps
+// its own style, also in a later run.
+TEST_F(Annotate, EyedropperColourDialogRecentColoursAndAStylePerTool) {
+    QImage pic = solid(200, 100, Qt::white);
+    pic.fill(Qt::white);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            pic.setPixel(x, y, qRgb(0x10, 0x80, 0x40));
+    editPage(pic, Tool::Rectangle);
+    editor.setTool(Tool::Eyedropper);
+    click({150, 50});
+    EXPECT_EQ(editor.style().colour, QColor(0x10, 0x80, 0x40));
+    EXPECT_EQ(editor.tool(), Tool::Rectangle);
+    QMenu* colours = editor.strip()->findChild<QToolButton*>(QStringLiteral("markColour"))->menu();
+    auto texts = [&] {
+        QStringList t;
+        for (QAction* a : colours->actions())
+            t << a->text();
+        return t;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("최근: #108040")));
+
+    // "다른 색…" opens the colour dialog; the colour accepted there is the next one.
+    QTimer::singleShot(0, [] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            dialog->accept();
+        }
+    });
+    colours->findChild<QAction*>(QStringLiteral("markMoreColours"))->trigger();
+    EXPECT_EQ(editor.style().colour, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(readRecentColours(settingsFile).mid(0, 2), (QList<QColor>{QColor(0x123456), QColor(0x108040)}));
+
+    // A style per tool.
+    MarkStyle thick = editor.style();
+    thick.width = 9;
+    editor.setStyle(thick);
+    editor.setTool(Tool::Pen);
+    MarkStyle thin = editor.style();
+    thin.width = 2;
+    editor.setStyle(thin);
+    editor.setTool(Tool::Rectangle);
+    EXPECT_EQ(editor.style().width, 9);
+    editor.setTool(Tool::Pen);
+    EXPECT_EQ(editor.style().width, 2);
+    MarkEditor later(ws, settingsFile);
+    later.setTool(Tool::Rectangle);
+    EXPECT_EQ(later.style().width, 9);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ MarkKind kindOf(Tool tool) {
     case Tool::Blur:
         return MarkKind::Blur;
     case Tool::Select:
+    case Tool::Eyedropper:
         break;
     }
     return MarkKind::Pen;
@@ -126,9 +127,10 @@ QPointF MarkCanvas::toControl(QPointF pos) const {
 void MarkCanvas::setTool(Tool tool) {
     finishText();
     tool_ = tool;
-    setCursor(tool == Tool::Select ? Qt::ArrowCursor
-              : tool == Tool::Text ? Qt::IBeamCursor
-                                   : Qt::CrossCursor);
+    setCursor(tool == Tool::Select       ? Qt::ArrowCursor
+              : tool == Tool::Text       ? Qt::IBeamCursor
+              : tool == Tool::Eyedropper ? Qt::PointingHandCursor
+                                         : Qt::CrossCursor);
 }
 
 void MarkCanvas::setStyle(const MarkStyle& style, bool toSelected) {
@@ -259,6 +261,13 @@ void MarkCanvas::mousePressEvent(QMouseEvent* event) {
     }
     const QPointF at = toPicture(event->position());
     dragStart_ = at;
+    if (tool_ == Tool::Eyedropper) {
+        // The colour the page shows there, marks included.
+        const QImage& shown = view_->picture().image();
+        const QPoint pixel(qFloor(at.x()), qFloor(at.y()));
+        if (shown.rect().contains(pixel)) emit colourPicked(QColor(shown.pixel(pixel)));
+        return;
+    }
     if (tool_ == Tool::Select) {
         const int handle = handleAt(event->position());
         const int hit = handle >= 0 ? indexOf(selected_) : hitTest(at);

@@ -16,7 +16,20 @@ namespace workspace::annotate {
 
 class MarkDocument;
 
-enum class Tool { Select, Pen, Line, Arrow, Rectangle, Ellipse, Highlighter, Text, Step, Pixelate, Blur };
+enum class Tool {
+    Select,
+    Pen,
+    Line,
+    Arrow,
+    Rectangle,
+    Ellipse,
+    Highlighter,
+    Text,
+    Step,
+    Pixelate,
+    Blur,
+    Eyedropper
+};
 
 // Lies over a page's image control while the page is edited and turns the pointer into marks.
 // Pointer positions are converted by the control's zoom, so marks are kept in picture pixels.
@@ -55,6 +68,8 @@ signals:
     void contextMenuWanted(QPoint globalPos);
     // The picture pixel under the pointer.
     void pointerMoved(QPoint picturePos);
+    // The eyedropper took the colour of a picture pixel.
+    void colourPicked(const QColor& colour);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

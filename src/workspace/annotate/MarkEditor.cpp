@@ -20,12 +20,28 @@
 
 namespace workspace::annotate {
 
+namespace {
+
+// Tools that draw remember a style of their own; the selection tool and the eyedropper show the last one.
+bool drawingTool(Tool tool) {
+    return tool != Tool::Select && tool != Tool::Eyedropper;
+}
+
+QString sectionOf(Tool tool) {
+    return QStringLiteral("Annotate.") + QString::fromLatin1(toolInfo(tool).objectName);
+}
+
+} // namespace
+
 MarkEditor::MarkEditor(ImageWorkspace& pages, QString settingsFile, QObject* parent)
     : QObject(parent)
     , pages_(pages)
     , settingsFile_(std::move(settingsFile))
     , style_(MarkStyle::read(settingsFile_))
+    , recent_(readRecentColours(settingsFile_))
     , toolActions_(makeToolActions(this)) {
+    if (MarkStyle::stored(settingsFile_, sectionOf(tool_)))
+        style_ = MarkStyle::read(settingsFile_, sectionOf(tool_));
     toolActions_->setEnabled(false);
     for (QAction* a : toolActions_->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -83,6 +99,7 @@ bool MarkEditor::enter() {
     canvas_->setTool(tool_);
     strip_ = new MarkToolStrip(page, toolActions_);
     strip_->setStyle(style_);
+    strip_->setRecentColours(recent_);
     toolActions_->setEnabled(true);
     connect(strip_, &MarkToolStrip::styleChosen, this, &MarkEditor::setStyle);
     connect(strip_, &MarkToolStrip::undoClicked, this, &MarkEditor::undo);
@@ -92,6 +109,7 @@ bool MarkEditor::enter() {
     connect(strip_, &MarkToolStrip::doneClicked, this, &MarkEditor::leave);
     connect(doc, &MarkDocument::changed, this, &MarkEditor::refreshStrip);
     connect(canvas_, &MarkCanvas::selectionChanged, this, &MarkEditor::refreshStrip);
+    connect(canvas_, &MarkCanvas::colourPicked, this, &MarkEditor::pickColour);
     connect(canvas_, &MarkCanvas::pointerMoved, this, [this](QPoint at) {
         pages_.status()->setPanelText(2, QStringLiteral("(%1 , %2)").arg(at.x()).arg(at.y()));
     });
@@ -180,7 +198,14 @@ void MarkEditor::escape() {
 }
 
 void MarkEditor::setTool(Tool tool) {
+    if (tool == Tool::Eyedropper && tool_ != Tool::Eyedropper) beforeEyedropper_ = tool_;
     tool_ = tool;
+    // Each drawing tool comes back with the style it was last used with.
+    if (drawingTool(tool) && MarkStyle::stored(settingsFile_, sectionOf(tool))) {
+        style_ = MarkStyle::read(settingsFile_, sectionOf(tool));
+        if (strip_) strip_->setStyle(style_);
+        if (canvas_) canvas_->setStyle(style_, false);
+    }
     for (QAction* a : toolActions_->actions())
         if (toolOf(a) == tool && !a->isChecked()) a->setChecked(true);
     if (!canvas_) return;
@@ -190,10 +215,26 @@ void MarkEditor::setTool(Tool tool) {
     if (tool != Tool::Select) canvas_->select(0);
 }
 
+void MarkEditor::pickColour(const QColor& colour) {
+    // Back to the tool used before, in its own style, now with the colour taken.
+    setTool(beforeEyedropper_);
+    MarkStyle taken = style_;
+    taken.colour = colour;
+    setStyle(taken);
+}
+
 void MarkEditor::setStyle(const MarkStyle& style) {
     if (style == style_) return;
+    if (style.colour != style_.colour) {
+        recent_.removeAll(style.colour);
+        recent_.prepend(style.colour);
+        recent_ = recent_.mid(0, kRecentColours);
+        writeRecentColours(settingsFile_, recent_);
+        if (strip_) strip_->setRecentColours(recent_);
+    }
     style_ = style;
     style_.write(settingsFile_);
+    if (drawingTool(tool_)) style_.write(settingsFile_, sectionOf(tool_));
     if (strip_) strip_->setStyle(style_);
     if (canvas_) canvas_->setStyle(style_, true);
 }

@@ -62,11 +62,14 @@ signals:
 private:
     void refreshStrip();
     void escape();
+    void pickColour(const QColor& colour);
 
     ImageWorkspace& pages_;
     QString settingsFile_;
     MarkStyle style_;
     Tool tool_ = Tool::Pen;
+    Tool beforeEyedropper_ = Tool::Pen;
+    QList<QColor> recent_;
     QPointer<ImagePage> page_;
     QPointer<MarkCanvas> canvas_;
     QPointer<MarkToolStrip> strip_;

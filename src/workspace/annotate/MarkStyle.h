@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 namespace workspace::annotate {
@@ -21,10 +22,17 @@ struct MarkStyle {
 
     bool operator==(const MarkStyle&) const = default;
 
-    // Reads section "Annotate" of `iniPath`; odd or missing values fall back to the defaults above.
-    static MarkStyle read(const QString& iniPath);
+    // Reads section `section` of `iniPath`; odd or missing values fall back to the defaults above.
+    static MarkStyle read(const QString& iniPath, const QString& section = QStringLiteral("Annotate"));
+    // True when `section` holds a style.
+    static bool stored(const QString& iniPath, const QString& section);
     // Returns false when the file could not be written.
-    bool write(const QString& iniPath) const;
+    bool write(const QString& iniPath, const QString& section = QStringLiteral("Annotate")) const;
 };
+
+// The colours chosen last, newest first (at most kRecentColours), kept in section "Annotate".
+constexpr int kRecentColours = 6;
+QList<QColor> readRecentColours(const QString& iniPath);
+void writeRecentColours(const QString& iniPath, const QList<QColor>& colours);
 
 } // namespace workspace::annotate

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
@@ -104,13 +105,17 @@ MarkToolStrip::MarkToolStrip(QWidget* page, QActionGroup* tools)
     for (QRgb rgb : kColours) {
         const QColor colour(rgb);
         QAction* a = colours->addAction(swatch(colour), colour.name());
-        connect(a, &QAction::triggered, this, [this, colour] {
-            style_.colour = colour;
-            showColour(colour);
-            emitStyle();
-        });
+        connect(a, &QAction::triggered, this, [this, colour] { chooseColour(colour); });
     }
+    colours->addSeparator();
+    moreColours_ = colours->addAction(QStringLiteral("다른 색…"));
+    moreColours_->setObjectName(QStringLiteral("markMoreColours"));
+    connect(moreColours_, &QAction::triggered, this, [this] {
+        const QColor colour = QColorDialog::getColor(style_.colour, this, QStringLiteral("색 고르기"));
+        if (colour.isValid()) chooseColour(colour);
+    });
     colourButton_->setMenu(colours);
+    colourButton_->setToolTip(QStringLiteral("색: 고정된 색, 최근에 쓴 색, 다른 색… (스포이트: I)"));
     flow->addWidget(colourButton_);
 
     width_ = spin(this, QStringLiteral("markWidth"), 1, 60, QString());
@@ -166,6 +171,24 @@ MarkToolStrip::~MarkToolStrip() = default;
 
 void MarkToolStrip::setStyleTarget(bool selectedMark) {
     styleTarget_->setText(selectedMark ? QStringLiteral("선택한 표시:") : QStringLiteral("새 표시:"));
+}
+
+void MarkToolStrip::chooseColour(const QColor& colour) {
+    style_.colour = colour;
+    showColour(colour);
+    emitStyle();
+}
+
+void MarkToolStrip::setRecentColours(const QList<QColor>& colours) {
+    QMenu* menu = colourButton_->menu();
+    qDeleteAll(recentActions_);
+    recentActions_.clear();
+    for (const QColor& colour : colours) {
+        auto* a = new QAction(swatch(colour), QStringLiteral("최근: %1").arg(colour.name()), menu);
+        connect(a, &QAction::triggered, this, [this, colour] { chooseColour(colour); });
+        menu->insertAction(moreColours_, a);
+        recentActions_.append(a);
+    }
 }
 
 void MarkToolStrip::showColour(const QColor& colour) {

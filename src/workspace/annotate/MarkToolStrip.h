@@ -30,6 +30,8 @@ public:
 
     void setStyle(const MarkStyle& style); // shows it, without signals
     void setHistory(bool canUndo, bool canRedo, bool canDelete);
+    // The colours chosen last, offered in the colour menu below the fixed ones.
+    void setRecentColours(const QList<QColor>& colours);
     // Tells whether the style controls change the selected mark or only the marks drawn next.
     void setStyleTarget(bool selectedMark);
     QAbstractButton* toolButton(Tool tool) const { return tools_.value(int(tool)); }
@@ -45,10 +47,13 @@ signals:
 private:
     void emitStyle();
     void showColour(const QColor& colour);
+    void chooseColour(const QColor& colour);
 
     QHash<int, QAbstractButton*> tools_;
     QLabel* styleTarget_;
     QToolButton* colourButton_;
+    QList<QAction*> recentActions_;
+    QAction* moreColours_ = nullptr;
     QSpinBox* width_;
     QSpinBox* opacity_;
     QSpinBox* fontSize_;

@@ -21,6 +21,7 @@ const QList<ToolInfo>& toolInfos() {
         {Tool::Step, "toolStep", QStringLiteral("번호"), QKeySequence(Qt::Key_N)},
         {Tool::Pixelate, "toolPixelate", QStringLiteral("모자이크"), QKeySequence(Qt::Key_M)},
         {Tool::Blur, "toolBlur", QStringLiteral("흐리게"), QKeySequence(Qt::Key_B)},
+        {Tool::Eyedropper, "toolEyedropper", QStringLiteral("스포이트"), QKeySequence(Qt::Key_I)},
     };
     return infos;
 }
@@ -113,6 +114,12 @@ QIcon toolIcon(Tool tool) {
                 p.setBrush(QColor::fromHsv(0, 0, 60 + ((x * 7 + y * 5) % 4) * 50));
                 p.drawRect(QRectF(2 + x * 4, 2 + y * 4, 4, 4));
             }
+        break;
+    case Tool::Eyedropper:
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 16), QPointF(12, 8));
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(11, 3, 6, 6));
         break;
     case Tool::Blur: {
         QRadialGradient g(QPointF(10, 10), 8);
