@@ -160,7 +160,7 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
                            "작업 종료"}));
     EXPECT_EQ(menuCaptions(menus[5]->menu()),
               (QStringList{"편집하기", "-", "선택", "펜", "직선", "화살표", "사각형", "타원", "형광펜",
-                           "글자", "번호", "모자이크", "흐리게", "스포이트", "-", "화면에 고정"}));
+                           "글자", "번호", "모자이크", "흐리게", "스포이트", "자르기", "-", "화면에 고정"}));
     EXPECT_TRUE(form->OptionsMinimize1->isChecked());
     EXPECT_FALSE(form->OptionsAutomatic1->isChecked());
     EXPECT_EQ(form->OptionsAutomatic1->text(), "최소화되지 않고  바로");
@@ -180,7 +180,7 @@ TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
                 qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
         }
     }
-    EXPECT_EQ(items, 28 + 14); // the mark-up menu: edit mode, twelve tools, pinning
+    EXPECT_EQ(items, 28 + 15); // the mark-up menu: edit mode, thirteen tools, pinning
     EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 

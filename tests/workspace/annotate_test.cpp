@@ -588,3 +588,43 @@ TEST_F(Annotate, EyedropperColourDialogRecentColoursAndAStylePerTool) {
 }
 
 } // namespace
+
+namespace {
+
+// Cropping (the crop tool's drag) and resizing (the size menu) inside edit mode take the marks along,
+// follow with the page's size text and zoomed size, and are undone and redone like any mark.
+TEST_F(Annotate, CropAndResizeInsideTheEditorAreUndoable) {
+    const QImage original = patternImage({300, 200});
+    editPage(original, Tool::Rectangle);
+    drag({20, 20}, {120, 90});
+    const QImage marked = picture().copy();
+    editor.setTool(Tool::Crop);
+    drag({10, 10}, {210, 160});
+    ASSERT_EQ(picture().size(), QSize(200, 150));
+    EXPECT_EQ(doc()->marks()[0].points[0], QPointF(10, 10));
+    EXPECT_TRUE(samePixels(picture(), marked.copy(10, 10, 200, 150), QRect(0, 0, 200, 150)));
+    EXPECT_EQ(image()->size(), QSize(200, 150));
+    EXPECT_EQ(ws.status()->panelText(1), workspace::ImageWorkspace::SizeText(image()->picture()));
+
+    QMenu* sizes = editor.strip()->findChild<QToolButton*>(QStringLiteral("markResize"))->menu();
+    sizes->actions().at(1)->trigger(); // 50 %
+    ASSERT_EQ(picture().size(), QSize(100, 75));
+    EXPECT_EQ(doc()->marks()[0].points[0], QPointF(5, 5));
+    EXPECT_EQ(doc()->marks()[0].width, 2);
+    EXPECT_TRUE(near(picture().pixel(5, 20), kRed, 60));
+
+    editor.undo();
+    EXPECT_EQ(picture().size(), QSize(200, 150));
+    editor.undo();
+    ASSERT_EQ(picture().size(), QSize(300, 200));
+    EXPECT_TRUE(samePixels(picture(), marked, marked.rect()));
+    EXPECT_EQ(image()->size(), QSize(300, 200));
+    editor.undo();
+    EXPECT_EQ(picture(), original);
+    editor.redo();
+    editor.redo();
+    EXPECT_EQ(picture().size(), QSize(200, 150));
+    EXPECT_EQ(doc()->marks().size(), 1);
+}
+
+} // namespace

@@ -43,6 +43,7 @@ MarkKind kindOf(Tool tool) {
         return MarkKind::Blur;
     case Tool::Select:
     case Tool::Eyedropper:
+    case Tool::Crop:
         break;
     }
     return MarkKind::Pen;
@@ -130,6 +131,7 @@ void MarkCanvas::setTool(Tool tool) {
     setCursor(tool == Tool::Select       ? Qt::ArrowCursor
               : tool == Tool::Text       ? Qt::IBeamCursor
               : tool == Tool::Eyedropper ? Qt::PointingHandCursor
+              : tool == Tool::Crop       ? Qt::CrossCursor
                                          : Qt::CrossCursor);
 }
 
@@ -268,6 +270,12 @@ void MarkCanvas::mousePressEvent(QMouseEvent* event) {
         if (shown.rect().contains(pixel)) emit colourPicked(QColor(shown.pixel(pixel)));
         return;
     }
+    if (tool_ == Tool::Crop) {
+        select(0);
+        drag_ = Drag::Crop;
+        cropEnd_ = at;
+        return;
+    }
     if (tool_ == Tool::Select) {
         const int handle = handleAt(event->position());
         const int hit = handle >= 0 ? indexOf(selected_) : hitTest(at);
@@ -306,6 +314,12 @@ void MarkCanvas::mousePressEvent(QMouseEvent* event) {
 void MarkCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = toPicture(event->position());
     emit pointerMoved(QPoint(qFloor(at.x()), qFloor(at.y())));
+    if (drag_ == Drag::Crop) {
+        const QRect before = cropFrame();
+        cropEnd_ = at;
+        update(before | cropFrame());
+        return;
+    }
     if (!document_ || drag_ == Drag::None || dragIndex_ >= document_->marks().size()) return;
     const QRect before = selectionFrame();
     if (drag_ == Drag::Stroke) {
@@ -334,6 +348,12 @@ void MarkCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (!document_ || drag_ == Drag::None || event->button() != Qt::LeftButton) return;
     const Drag drag = drag_;
     drag_ = Drag::None;
+    if (drag == Drag::Crop) {
+        update(cropFrame());
+        const QRect area = QRectF(dragStart_, toPicture(event->position())).normalized().toRect();
+        if (area.width() >= 2 && area.height() >= 2) emit cropWanted(area);
+        return;
+    }
     if (drag == Drag::Box && dragIndex_ < document_->marks().size()) {
         // A click without a drag makes no shape.
         const Mark& m = document_->marks()[dragIndex_];
@@ -473,7 +493,20 @@ bool MarkCanvas::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QRect MarkCanvas::cropFrame() const {
+    return QRectF(toControl(dragStart_), toControl(cropEnd_)).normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
 void MarkCanvas::paintEvent(QPaintEvent*) {
+    if (drag_ == Drag::Crop) {
+        QPainter p(this);
+        const QRect frame = cropFrame().adjusted(2, 2, -2, -2);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        return;
+    }
     const Mark* m = selectedMark();
     if (!m || drag_ == Drag::Stroke) return;
     QPainter p(this);

@@ -28,7 +28,8 @@ enum class Tool {
     Step,
     Pixelate,
     Blur,
-    Eyedropper
+    Eyedropper,
+    Crop
 };
 
 // Lies over a page's image control while the page is edited and turns the pointer into marks.
@@ -70,6 +71,8 @@ signals:
     void pointerMoved(QPoint picturePos);
     // The eyedropper took the colour of a picture pixel.
     void colourPicked(const QColor& colour);
+    // The crop tool's rectangle, in picture pixels, when the drag ends.
+    void cropWanted(const QRect& pictureArea);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,7 +84,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum class Drag { None, Stroke, Box, Move, Resize };
+    enum class Drag { None, Stroke, Box, Move, Resize, Crop };
 
     int indexOf(int id) const;
     int hitTest(QPointF picturePos) const;  // index of the topmost mark under the point, or -1
@@ -102,6 +105,8 @@ private:
     int dragIndex_ = -1;
     int dragHandle_ = -1;
     QPointF dragStart_;
+    QPointF cropEnd_;
+    QRect cropFrame() const; // control coordinates
     Mark dragOriginal_;
 
     QPlainTextEdit* textEdit_ = nullptr;

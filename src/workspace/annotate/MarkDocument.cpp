@@ -159,7 +159,7 @@ void MarkDocument::endStep() {
     if (!inStep_) return;
     inStep_ = false;
     if (changedArea(stepStart_, marks_).isNull() && stepStart_.size() == marks_.size()) return;
-    undo_.append(std::move(stepStart_));
+    undo_.append({std::move(stepStart_), original_});
     redo_.clear();
     // Unsaved marks are a change the close prompts ask about.
     if (view_) view_->AskToSave = 1;
@@ -175,15 +175,56 @@ void MarkDocument::change(QVector<Mark> marks) {
 void MarkDocument::undo() {
     if (undo_.isEmpty()) return;
     inStep_ = false;
-    redo_.append(marks_);
-    setMarks(undo_.takeLast());
+    redo_.append({marks_, original_});
+    restore(undo_.takeLast());
 }
 
 void MarkDocument::redo() {
     if (redo_.isEmpty()) return;
     inStep_ = false;
-    undo_.append(marks_);
-    setMarks(redo_.takeLast());
+    undo_.append({marks_, original_});
+    restore(redo_.takeLast());
+}
+
+void MarkDocument::restore(Step step) {
+    if (step.original.image().cacheKey() == original_.image().cacheKey()) {
+        setMarks(std::move(step.marks));
+        return;
+    }
+    const bool resizedNow = step.original.size() != original_.size();
+    original_ = std::move(step.original);
+    marks_ = std::move(step.marks);
+    numberSteps(marks_);
+    rebuild();
+    emit changed();
+    if (resizedNow) emit resized();
+}
+
+void MarkDocument::rebuild() {
+    if (!view_) return;
+    if (marks_.isEmpty()) {
+        view_->setPicture(original_);
+        return;
+    }
+    QImage pixels = original_.image().copy();
+    if (pixels.isNull()) return;
+    compose(original_.image(), marks_, pixels.rect(), pixels);
+    view_->setPicture(Picture::fromBitmap(pixels));
+}
+
+void MarkDocument::reshape(const Picture& original, QVector<Mark> marks) {
+    if (!view_ || original.isEmpty()) return;
+    inStep_ = false;
+    undo_.append({marks_, original_});
+    redo_.clear();
+    if (view_) view_->AskToSave = 1;
+    const bool resizedNow = original.size() != original_.size();
+    original_ = original;
+    marks_ = std::move(marks);
+    numberSteps(marks_);
+    rebuild();
+    emit changed();
+    if (resizedNow) emit resized();
 }
 
 void MarkDocument::settle() {

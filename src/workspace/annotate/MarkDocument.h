@@ -43,6 +43,12 @@ public:
     void undo();
     void redo();
 
+    // The page's picture without its marks.
+    const Picture& original() const { return original_; }
+    // Gives the page another original (cropped or resized) with the marks moved onto it, as one undo
+    // step; undo brings the earlier picture and marks back.
+    void reshape(const Picture& original, QVector<Mark> marks);
+
     // Makes the marks part of the picture for good: the marked picture becomes the original and the
     // marks and their history go.
     void settle();
@@ -56,6 +62,8 @@ public:
 
 signals:
     void changed();
+    // The picture took another size (a crop, a resize, or the undo of one).
+    void resized();
 
 private:
     explicit MarkDocument(ImageView* view);
@@ -66,8 +74,16 @@ private:
     QPointer<ImageView> view_;
     Picture original_;
     QVector<Mark> marks_;
-    QVector<QVector<Mark>> undo_;
-    QVector<QVector<Mark>> redo_;
+    // An undo step: the marks, and the original they lay on.
+    struct Step {
+        QVector<Mark> marks;
+        Picture original;
+    };
+    void restore(Step step);
+    void rebuild();
+
+    QVector<Step> undo_;
+    QVector<Step> redo_;
     QVector<Mark> stepStart_;
     bool inStep_ = false;
     int lastId_ = 0;

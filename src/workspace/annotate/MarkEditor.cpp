@@ -3,6 +3,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/PictureMemory.h"
 #include "workspace/ScreenCursor.h"
 #include "workspace/StatusPanels.h"
 #include "workspace/annotate/MarkDocument.h"
@@ -110,6 +111,9 @@ bool MarkEditor::enter() {
     connect(doc, &MarkDocument::changed, this, &MarkEditor::refreshStrip);
     connect(canvas_, &MarkCanvas::selectionChanged, this, &MarkEditor::refreshStrip);
     connect(canvas_, &MarkCanvas::colourPicked, this, &MarkEditor::pickColour);
+    connect(canvas_, &MarkCanvas::cropWanted, this, &MarkEditor::cropTo);
+    connect(strip_, &MarkToolStrip::resizeChosen, this, &MarkEditor::resizeBy);
+    connect(doc, &MarkDocument::resized, this, &MarkEditor::followSize);
     connect(canvas_, &MarkCanvas::pointerMoved, this, [this](QPoint at) {
         pages_.status()->setPanelText(2, QStringLiteral("(%1 , %2)").arg(at.x()).arg(at.y()));
     });
@@ -251,6 +255,51 @@ void MarkEditor::redo() {
 
 void MarkEditor::deleteSelected() {
     if (canvas_) canvas_->deleteSelected();
+}
+
+void MarkEditor::followSize() {
+    // The page's size text and zoomed size follow the picture, as after a crop of the selection.
+    pages_.ApplyZoom();
+    if (ImageView* view = page_ ? page_->image() : nullptr)
+        pages_.status()->setPanelText(1, ImageWorkspace::SizeText(view->picture()));
+}
+
+void MarkEditor::cropTo(const QRect& pictureArea) {
+    MarkDocument* doc = document();
+    if (!doc || !canvas_) return;
+    canvas_->finishText();
+    const QImage& original = doc->original().image();
+    const QRect area = pictureArea & original.rect();
+    if (area.width() < 2 || area.height() < 2 || area == original.rect()) return;
+    QVector<Mark> marks = doc->marks();
+    for (Mark& m : marks) {
+        for (QPointF& p : m.points)
+            p -= area.topLeft();
+        ++m.revision;
+    }
+    doc->reshape(Picture::fromBitmap(original.copy(area)), std::move(marks));
+}
+
+void MarkEditor::resizeBy(int percent) {
+    MarkDocument* doc = document();
+    if (!doc || !canvas_ || percent <= 0 || percent == 100) return;
+    canvas_->finishText();
+    const QImage& original = doc->original().image();
+    const double f = percent / 100.0;
+    const QSize size(qMax(1, qRound(original.width() * f)), qMax(1, qRound(original.height() * f)));
+    if (!pictureFits(size)) return;
+    const QImage scaled = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) return;
+    const double fx = double(size.width()) / original.width(), fy = double(size.height()) / original.height();
+    QVector<Mark> marks = doc->marks();
+    for (Mark& m : marks) {
+        for (QPointF& p : m.points)
+            p = QPointF(p.x() * fx, p.y() * fy);
+        m.width = qMax(1, qRound(m.width * f));
+        m.fontSize = qMax(4, qRound(m.fontSize * f));
+        ++m.revision;
+    }
+    doc->reshape(Picture::fromBitmap(scaled), std::move(marks));
 }
 
 void MarkEditor::refreshStrip() {

@@ -55,6 +55,9 @@ public:
     void undo();
     void redo();
     void deleteSelected();
+    // Crops the page to `pictureArea` or scales it by `percent`, marks and all, as one undo step.
+    void cropTo(const QRect& pictureArea);
+    void resizeBy(int percent);
 
 signals:
     void activeChanged(bool active);
@@ -63,6 +66,7 @@ private:
     void refreshStrip();
     void escape();
     void pickColour(const QColor& colour);
+    void followSize();
 
     ImageWorkspace& pages_;
     QString settingsFile_;

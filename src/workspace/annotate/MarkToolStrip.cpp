@@ -85,7 +85,16 @@ MarkToolStrip::MarkToolStrip(QWidget* page, QActionGroup* tools)
     delete_->setToolTip(QStringLiteral("선택한 표시 삭제 (Delete)"));
     apply->setToolTip(QStringLiteral("표시를 그림에 합치고 편집을 마칩니다"));
     done->setToolTip(QStringLiteral("편집을 마칩니다 (표시는 다시 고칠 수 있습니다) (Esc)"));
-    for (QToolButton* b : {undo_, redo_, delete_, apply, done})
+    QToolButton* resize = button(this, QStringLiteral("markResize"), QStringLiteral("크기"));
+    resize->setPopupMode(QToolButton::InstantPopup);
+    resize->setToolTip(QStringLiteral("그림 크기 바꾸기 (표시도 함께, 되돌릴 수 있음)"));
+    auto* sizes = new QMenu(resize);
+    for (int percent : {25, 50, 75, 150, 200}) {
+        QAction* a = sizes->addAction(QStringLiteral("%1%").arg(percent));
+        connect(a, &QAction::triggered, this, [this, percent] { emit resizeChosen(percent); });
+    }
+    resize->setMenu(sizes);
+    for (QToolButton* b : {resize, undo_, redo_, delete_, apply, done})
         flow->addWidget(b);
     connect(undo_, &QToolButton::clicked, this, &MarkToolStrip::undoClicked);
     connect(redo_, &QToolButton::clicked, this, &MarkToolStrip::redoClicked);

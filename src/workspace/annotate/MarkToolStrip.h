@@ -42,6 +42,8 @@ signals:
     void redoClicked();
     void deleteClicked();
     void applyClicked();
+    // A percentage from the size menu.
+    void resizeChosen(int percent);
     void doneClicked();
 
 private:

@@ -22,6 +22,7 @@ const QList<ToolInfo>& toolInfos() {
         {Tool::Pixelate, "toolPixelate", QStringLiteral("모자이크"), QKeySequence(Qt::Key_M)},
         {Tool::Blur, "toolBlur", QStringLiteral("흐리게"), QKeySequence(Qt::Key_B)},
         {Tool::Eyedropper, "toolEyedropper", QStringLiteral("스포이트"), QKeySequence(Qt::Key_I)},
+        {Tool::Crop, "toolCrop", QStringLiteral("자르기"), QKeySequence(Qt::Key_C)},
     };
     return infos;
 }
@@ -114,6 +115,10 @@ QIcon toolIcon(Tool tool) {
                 p.setBrush(QColor::fromHsv(0, 0, 60 + ((x * 7 + y * 5) % 4) * 50));
                 p.drawRect(QRectF(2 + x * 4, 2 + y * 4, 4, 4));
             }
+        break;
+    case Tool::Crop:
+        p.drawPolyline(QPolygonF({QPointF(5, 1), QPointF(5, 15), QPointF(19, 15)}));
+        p.drawPolyline(QPolygonF({QPointF(1, 5), QPointF(15, 5), QPointF(15, 19)}));
         break;
     case Tool::Eyedropper:
         p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
