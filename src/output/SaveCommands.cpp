@@ -10,6 +10,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkSidecar.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -67,8 +68,11 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
             core::showMessage(window_, kNothingToSave);
             return SaveOutcome::Failed;
         } else {
-            // The marks stay editable objects with their history: the file holds the marked picture.
+            // The marks stay editable objects with their history: the file holds the marked picture, and
+            // the marks are kept beside it so opening it later offers them again. A sidecar that cannot
+            // be written costs only that offer; the picture itself is saved.
             outcome = SaveOutcome::Saved;
+            (void)workspace::annotate::writeSidecar(page->image(), path, bytes);
         }
         if (!page) return outcome;
         const QFileInfo info(path);

@@ -7,6 +7,7 @@
 #include "workspace/ImageWorkspace.h"
 #include "workspace/PictureFile.h"
 #include "workspace/ScreenCursor.h"
+#include "workspace/annotate/MarkSidecar.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -51,6 +52,9 @@ void ImageWorkspace::FileOpen1Execute() {
         if (load.ok) {
             image->setPicture(load.picture);
             image->AskToSave = 0;
+            // Marks saved beside the file are offered when the page is next edited.
+            if (QFileInfo::exists(annotate::sidecarPath(*chosen)))
+                image->setProperty(annotate::kSidecarProperty, *chosen);
         } else {
             resetScreenCursor();
             core::showMessage(mainWindow_, QStringLiteral("Error loading image"), core::Icon::None);

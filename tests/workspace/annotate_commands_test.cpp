@@ -14,10 +14,15 @@
 #include "workspace/annotate/MarkToolStrip.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +154,94 @@ TEST_F(EditMode, RealKeysAndPointerThroughTheXServer) {
     xinput::key(QStringLiteral("ctrl+e"));
     ASSERT_TRUE(xinput::waitFor([&] { return editor()->isActive(); }));
     EXPECT_EQ(doc->marks().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Saving a marked page keeps its marks beside the file; opening the file and pressing Ctrl+E offers them
+// again, on the picture they lay on. What a redaction hides is not in the sidecar: everything up to the
+// last redaction is part of its base picture. A file changed since is opened without the offer.
+TEST_F(EditMode, MarksSavedBesideThePictureComeBackForEditing) {
+    ScriptedFileDialogs dialogs;
+    ScriptedMessages messages;
+    QImage pattern(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            pattern.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x + y * 3) & 255));
+    form->pages().FillImagePage(pattern, 0);
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isActive());
+    MarkDocument* doc = MarkDocument::existing(image());
+    auto mark = [&](MarkKind kind, QRectF box) {
+        Mark m;
+        m.kind = kind;
+        m.points = {box.topLeft(), box.bottomRight()};
+        m.colour = QColor(0, 0, 255);
+        m.id = doc->nextId();
+        QVector<Mark> marks = doc->marks();
+        marks.append(m);
+        doc->change(marks);
+    };
+    mark(MarkKind::Rectangle, QRectF(10, 10, 60, 40));
+    mark(MarkKind::Pixelate, QRectF(100, 20, 96, 60));
+    mark(MarkKind::Ellipse, QRectF(150, 100, 80, 60));
+    mark(MarkKind::Arrow, QRectF(20, 150, 100, 30));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("marked.png"));
+    dialogs.answer(file);
+    key(Qt::Key_F5, Qt::AltModifier);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".pixora.json")));
+    const QImage saved = QImage(file).convertToFormat(QImage::Format_RGB32);
+
+    QFile json(file + QStringLiteral(".pixora.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(json.readAll()).object();
+    EXPECT_EQ(root["format"].toString(), "pixora-marks");
+    EXPECT_EQ(root["marks"].toArray().size(), 2) << "the marks after the last redaction";
+    const QImage base = QImage::fromData(QByteArray::fromBase64(root["base"].toString().toLatin1()), "PNG")
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(base.size(), pattern.size());
+    // Under the mosaic the base holds the mosaic, never the original pixels.
+    for (QPoint p : {QPoint(110, 30), QPoint(150, 50), QPoint(190, 75)}) {
+        EXPECT_EQ(base.pixel(p), saved.pixel(p));
+        EXPECT_NE(base.pixel(p), pattern.pixel(p));
+    }
+    EXPECT_EQ(base.pixel(10, 30), saved.pixel(10, 30)) << "the rectangle before it is drawn in";
+
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(editor()->isActive());
+    dialogs.answer(file);
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(form->pages().pageCount(), 2);
+    EXPECT_EQ(image()->picture().image(), saved);
+    messages.answer(core::Answer::Yes);
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isActive());
+    ASSERT_EQ(messages.asked.size(), 1);
+    MarkDocument* again = MarkDocument::existing(image());
+    ASSERT_EQ(again->marks().size(), 2);
+    EXPECT_EQ(again->marks()[0].kind, MarkKind::Ellipse);
+    EXPECT_EQ(again->marks()[1].kind, MarkKind::Arrow);
+    EXPECT_EQ(again->marks()[1].box(), QRectF(20, 150, 100, 30));
+    EXPECT_EQ(image()->picture().image(), saved) << "the same picture, now with editable marks";
+    again->undo(); // nothing to undo: a fresh history
+    EXPECT_EQ(again->marks().size(), 2);
+    key(Qt::Key_Escape);
+
+    // The picture changed by another program: opened as it is, nothing offered.
+    QImage other = saved;
+    other.setPixel(0, 0, qRgb(1, 2, 3));
+    ASSERT_TRUE(other.save(file));
+    dialogs.answer(file);
+    key(Qt::Key_O, Qt::ControlModifier);
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isActive());
+    EXPECT_EQ(messages.asked.size(), 1);
+    EXPECT_FALSE(MarkDocument::existing(image())->hasMarks());
 }
 
 } // namespace

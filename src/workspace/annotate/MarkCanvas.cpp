@@ -494,7 +494,10 @@ bool MarkCanvas::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QRect MarkCanvas::cropFrame() const {
-    return QRectF(toControl(dragStart_), toControl(cropEnd_)).normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
+    return QRectF(toControl(dragStart_), toControl(cropEnd_))
+        .normalized()
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
 }
 
 void MarkCanvas::paintEvent(QPaintEvent*) {

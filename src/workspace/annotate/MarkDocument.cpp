@@ -212,6 +212,22 @@ void MarkDocument::rebuild() {
     view_->setPicture(Picture::fromBitmap(pixels));
 }
 
+void MarkDocument::restoreSaved(const Picture& base, QVector<Mark> marks) {
+    if (!view_ || base.isEmpty()) return;
+    inStep_ = false;
+    undo_.clear();
+    redo_.clear();
+    for (Mark& m : marks)
+        m.id = nextId();
+    const bool resizedNow = base.size() != original_.size();
+    original_ = base;
+    marks_ = std::move(marks);
+    numberSteps(marks_);
+    rebuild();
+    emit changed();
+    if (resizedNow) emit resized();
+}
+
 void MarkDocument::reshape(const Picture& original, QVector<Mark> marks) {
     if (!view_ || original.isEmpty()) return;
     inStep_ = false;

@@ -49,6 +49,9 @@ public:
     // step; undo brings the earlier picture and marks back.
     void reshape(const Picture& original, QVector<Mark> marks);
 
+    // Starts over from a saved base picture and its marks (a sidecar), without history.
+    void restoreSaved(const Picture& base, QVector<Mark> marks);
+
     // Makes the marks part of the picture for good: the marked picture becomes the original and the
     // marks and their history go.
     void settle();

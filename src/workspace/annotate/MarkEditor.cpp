@@ -1,5 +1,6 @@
 #include "workspace/annotate/MarkEditor.h"
 
+#include "core/MessagePort.h"
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
@@ -7,6 +8,7 @@
 #include "workspace/ScreenCursor.h"
 #include "workspace/StatusPanels.h"
 #include "workspace/annotate/MarkDocument.h"
+#include "workspace/annotate/MarkSidecar.h"
 #include "workspace/annotate/MarkToolStrip.h"
 #include "workspace/annotate/MarkTools.h"
 
@@ -95,6 +97,7 @@ bool MarkEditor::enter() {
     // A page closed while edited takes the mode with it.
     connect(page, &QObject::destroyed, this, &MarkEditor::leave);
     MarkDocument* doc = MarkDocument::of(view);
+    offerSavedMarks(view, doc);
     canvas_ = new MarkCanvas(view, doc);
     canvas_->setStyle(style_, false);
     canvas_->setTool(tool_);
@@ -140,6 +143,23 @@ bool MarkEditor::enter() {
     canvas_->setFocus(Qt::OtherFocusReason);
     emit activeChanged(true);
     return true;
+}
+
+void MarkEditor::offerSavedMarks(ImageView* view, MarkDocument* doc) {
+    const QString file = view->property(kSidecarProperty).toString();
+    if (file.isEmpty()) return;
+    view->setProperty(kSidecarProperty, QVariant());
+    if (doc->hasMarks()) return;
+    const SidecarLoad saved = readSidecar(file);
+    if (!saved.ok) return; // changed since, damaged or gone: the picture is edited as it is
+    const core::Answer answer = core::showMessage(
+        pages_.pageControl()->window(),
+        QStringLiteral(
+            "이 그림에는 다시 고칠 수 있는 표시가 함께 저장되어 있습니다.\n표시를 불러와 고치시겠습니까?"),
+        core::Icon::Question, core::Buttons::YesNo);
+    if (answer != core::Answer::Yes) return;
+    doc->restoreSaved(saved.base, saved.marks);
+    followSize();
 }
 
 void MarkEditor::leave() {

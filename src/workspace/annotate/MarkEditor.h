@@ -12,6 +12,7 @@ class QActionGroup;
 
 namespace workspace {
 class ImagePage;
+class ImageView;
 class ImageWorkspace;
 } // namespace workspace
 
@@ -67,6 +68,7 @@ private:
     void escape();
     void pickColour(const QColor& colour);
     void followSize();
+    void offerSavedMarks(ImageView* view, MarkDocument* doc);
 
     ImageWorkspace& pages_;
     QString settingsFile_;
