@@ -102,11 +102,13 @@ CaptureOptions parseOptions(const QStringList& arguments) {
         } else if (matches(arg, QStringLiteral("--capture"))) {
             if (!r.value(arg, QStringLiteral("--capture"), &v)) break;
             static const QStringList modes = {QStringLiteral("screen"), QStringLiteral("window"),
-                                              QStringLiteral("area"), QStringLiteral("pick")};
+                                              QStringLiteral("area"), QStringLiteral("pick"),
+                                              QStringLiteral("scroll")};
             const qsizetype m = modes.indexOf(v);
             if (m < 0) {
-                r.fail(QStringLiteral("캡쳐 방식 '%1'을(를) 알 수 없습니다 (screen, window, area, pick)")
-                           .arg(v));
+                r.fail(
+                    QStringLiteral("캡쳐 방식 '%1'을(를) 알 수 없습니다 (screen, window, area, pick, scroll)")
+                        .arg(v));
                 break;
             }
             r.result.mode = CaptureOptions::Mode(m);
@@ -136,6 +138,14 @@ CaptureOptions parseOptions(const QStringList& arguments) {
         } else if (matches(arg, QStringLiteral("--fps"))) {
             if (r.value(arg, QStringLiteral("--fps"), &v))
                 r.number(QStringLiteral("--fps"), v, 10, 60, &r.result.fps);
+        } else if (matches(arg, QStringLiteral("--window"))) {
+            if (!r.value(arg, QStringLiteral("--window"), &v)) break;
+            bool ok = false;
+            r.result.windowId = v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                    ? v.mid(2).toULongLong(&ok, 16)
+                                    : v.toULongLong(&ok, 10);
+            if (!ok || r.result.windowId == 0 || r.result.windowId > 0xFFFFFFFFull)
+                r.fail(QStringLiteral("'--window' 옵션의 값 '%1'이(가) 올바른 창 번호가 아닙니다").arg(v));
         } else if (matches(arg, QStringLiteral("--delay"))) {
             if (r.value(arg, QStringLiteral("--delay"), &v))
                 r.number(QStringLiteral("--delay"), v, 0, kMaxDelayMs, &r.result.delayMs);
@@ -174,6 +184,8 @@ CaptureOptions parseOptions(const QStringList& arguments) {
         o.action = CaptureOptions::Action::RecogniseFile;
     else if (!haveMode && !o.record)
         r.fail(QStringLiteral("'--capture' 옵션으로 캡쳐 방식을 정해야 합니다"));
+    else if (o.windowId != 0 && (o.record || o.mode != CaptureOptions::Mode::Scroll))
+        r.fail(QStringLiteral("'--window'는 '--capture scroll'과만 쓸 수 있습니다"));
     return o;
 }
 

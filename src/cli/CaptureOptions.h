@@ -7,7 +7,7 @@ namespace cli {
 
 // What the command line asks for.
 struct CaptureOptions {
-    enum class Mode { Screen, Window, Area, Pick };
+    enum class Mode { Screen, Window, Area, Pick, Scroll };
     enum class Action { Capture, Help, Version, KeepClipboard, RecogniseFile, Error };
 
     Action action = Action::Capture;
@@ -18,10 +18,11 @@ struct CaptureOptions {
     bool toStdout = false; // "--output -"
     bool clipboard = false;
     int quality = 90;
-    QString appDir;    // "--app-dir", empty when not given
-    bool text = false; // "--text": print the text read from the capture instead of saving a file
-    QString textFile;  // "--text FILE": the picture file whose text is printed
-    QString error;     // Action::Error: what was wrong, one line
+    QString appDir;       // "--app-dir", empty when not given
+    bool text = false;    // "--text": print the text read from the capture instead of saving a file
+    QString textFile;     // "--text FILE": the picture file whose text is printed
+    QString error;        // Action::Error: what was wrong, one line
+    quint64 windowId = 0; // "--window XID" of a scrolling capture; zero: the window the user clicks
 
     // "--record MODE": a recording (Screen, Area or Window) instead of a picture.
     bool record = false;

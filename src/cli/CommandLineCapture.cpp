@@ -1,4 +1,5 @@
 #include "cli/CommandLineCapture.h"
+#include "cli/ScrollCommand.h"
 
 #include "cli/ClipboardKeeper.h"
 #include "cli/FullProgram.h"
@@ -135,6 +136,10 @@ QImage grabDirectly(CaptureOptions::Mode mode, QString* why, QPoint* origin) {
     return picture;
 }
 
+// Writes the picture to the output file (through the checked writer) or standard output.
+int savePicture(const QImage& picture, const CaptureOptions& options, const QString& path,
+                output::PictureFormat format);
+
 } // namespace
 
 int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
@@ -186,6 +191,17 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     const bool needsOverlay =
         options.mode == CaptureOptions::Mode::Area || options.mode == CaptureOptions::Mode::Pick;
     if (needsOverlay && !interactive) return runFullProgram(argc, argv);
+    if (options.mode == CaptureOptions::Mode::Scroll) {
+        if (options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
+        QString why;
+        const QImage picture = captureScrolling(argc, argv, options, &why);
+        if (picture.isNull()) return fail(kExitFailed, why);
+        // An early end keeps the part up to there: it is saved, and the status says it is not all.
+        const int saved = savePicture(picture, options, path, format);
+        if (saved != kExitOk) return saved;
+        if (!why.isEmpty()) return fail(kExitFailed, why);
+        return kExitOk;
+    }
     if (needsOverlay) {
         if (const QString problem = platform::displayProblem(); !problem.isEmpty())
             return fail(kExitFailed, problem);
@@ -228,6 +244,17 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
         return printTextOf(picture);
     }
+    const int saved = savePicture(picture, options, path, format);
+    if (saved != kExitOk) return saved;
+    if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
+    if (options.text) return printTextOf(picture);
+    return kExitOk;
+}
+
+namespace {
+
+int savePicture(const QImage& picture, const CaptureOptions& options, const QString& path,
+                output::PictureFormat format) {
     const QByteArray bytes = output::encodeImage(picture, format, options.quality);
     if (bytes.isEmpty())
         return fail(kExitFailed,
@@ -244,9 +271,9 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
             return fail(kExitFailed, QString::fromStdString(messages::cannotSave(
                                          path.toStdString(), written.error.toStdString())));
     }
-    if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
-    if (options.text) return printTextOf(picture);
     return kExitOk;
 }
+
+} // namespace
 
 } // namespace cli

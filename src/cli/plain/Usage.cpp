@@ -33,6 +33,11 @@ const std::vector<Option>& options() {
          Value::Number,
          {"화면을 읽기 전에 MS 밀리초 기다림 (0~600000, 기본 0)",
           "Wait MS milliseconds before reading the screen (0 to 600000, default 0)."}},
+        {"--window",
+         {"XID", "XID"},
+         Value::Number,
+         {"scroll: 스크롤할 창의 번호 (0x로 시작하면 16진수); 없으면 클릭한 창",
+          "scroll: the window to scroll, by its id (hexadecimal after 0x); without it, the window clicked."}},
         {"--pointer",
          {"", ""},
          Value::None,
@@ -88,6 +93,9 @@ const std::vector<Entry>& modes() {
         {"area",
          {"영역을 끌어 지정하여 (F3과 같음)", "an area dragged on a frozen copy of the screen (as F3)"}},
         {"pick", {"윈도우를 클릭하여 (F5와 같음)", "the window clicked with the mouse (as F5)"}},
+        {"scroll",
+         {"창을 끝까지 스크롤하며 한 장의 긴 그림으로 (스크롤캡쳐)",
+          "a window scrolled to its end, as one tall picture (scrolling capture)"}},
     };
     return list;
 }
@@ -291,7 +299,7 @@ struct Synopsis {
 const std::vector<Synopsis>& synopses() {
     static const std::vector<Synopsis> list = {
         {"--capture",
-         {"--delay", "--pointer", "--output", "--clipboard", "--quality", "--text", "--app-dir"}},
+         {"--delay", "--window", "--pointer", "--output", "--clipboard", "--quality", "--text", "--app-dir"}},
         {"--record", {"--duration", "--fps", "--pointer", "--output", "--app-dir"}},
         {"--text", {"--app-dir"}},
     };
