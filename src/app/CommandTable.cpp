@@ -97,6 +97,8 @@ const QVector<MenuItemSpec>& menuItemSpecs() {
          QKeySequence(Qt::CTRL | Qt::Key_F3)},
         {Command::RecordScreen1Execute, Menu::Capture, "화면 녹화 (시작/중지)",
          "화면을 동영상(MP4, WebM, GIF)으로 녹화", QKeySequence(Qt::Key_F12)},
+        {Command::ScrollCapture1Execute, Menu::Capture, "스크롤캡쳐",
+         "창이나 영역을 끝까지 스크롤하며 한 장의 긴 그림으로 캡쳐", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
     };
     return specs;
 }
@@ -106,9 +108,19 @@ const QVector<std::optional<Command>>& menuLayout(Menu menu) {
     static const std::optional<Command> sep;
     static const QVector<std::optional<Command>> file = {C::Sp01, C::Sp02, C::Sp03, C::Sp04,
                                                          sep,     C::Sp05, C::Sp06};
-    static const QVector<std::optional<Command>> capture = {
-        C::Sp11, C::Sp12, C::Sp13, C::Sp14, sep, C::Sp15,
-        C::Sp16, C::Sp17, sep,     C::Sp18, sep, C::RecordScreen1Execute};
+    static const QVector<std::optional<Command>> capture = {C::Sp11,
+                                                            C::Sp12,
+                                                            C::Sp13,
+                                                            C::Sp14,
+                                                            sep,
+                                                            C::Sp15,
+                                                            C::Sp16,
+                                                            C::Sp17,
+                                                            sep,
+                                                            C::Sp18,
+                                                            sep,
+                                                            C::ScrollCapture1Execute,
+                                                            C::RecordScreen1Execute};
     static const QVector<std::optional<Command>> options = {C::OptionsMinimize1Execute,
                                                             C::OptionsAutomatic1Execute,
                                                             C::OptionsDelay1Execute,
@@ -199,7 +211,8 @@ QString commandName(Command command) {
                                                      "EditMarks1Execute",
                                                      "TextExtract1Execute",
                                                      "AreaText1Execute",
-                                                     "RecordScreen1Execute"};
+                                                     "RecordScreen1Execute",
+                                                     "ScrollCapture1Execute"};
     const int i = static_cast<int>(command);
     return i >= 0 && i < kCommandCount ? QString::fromLatin1(names[i]) : QString();
 }

@@ -62,6 +62,8 @@ enum class Command : int {
     AreaText1Execute,
     // Screen recording (F12 starts and stops).
     RecordScreen1Execute,
+    // Scrolling capture of a window or an area (Shift+F12).
+    ScrollCapture1Execute,
     Count
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Count);

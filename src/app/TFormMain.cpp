@@ -10,6 +10,7 @@
 #include "capture/CaptureCommands.h"
 #include "capture/TASGScreenCapture.h"
 #include "capture/TDelayDlg.h"
+#include "capture/scroll/ScrollCaptureCommand.h"
 #include "controls/TCustomPageControles.h"
 #include "controls/TCustomTabSheetes.h"
 #include "controls/TTrackBar.h"
@@ -76,6 +77,7 @@ TFormMain::TFormMain(QWidget* parent)
     capture_->Auto = false;
     delayDlg_ = new capture::TDelayDlg(this);
     captureCommands_ = new capture::CaptureCommands(*capture_, *pages_, this, delayDlg_, this);
+    scrollCapture_ = new capture::ScrollCaptureCommand(*pages_, this, this);
     buildCommands();
     buildMenus();
     captureCommands_->setOptionActions(OptionsMinimize1, OptionsAutomatic1);
@@ -335,6 +337,12 @@ void TFormMain::buildCommands() {
         captureCommands_->runAwayFromEdge([this] {
             showImagesTab();
             captureCommands_->CaptureObject1Execute();
+        });
+    });
+    commands.bind(Command::ScrollCapture1Execute, [this] {
+        captureCommands_->runAwayFromEdge([this] {
+            showImagesTab();
+            scrollCapture_->ScrollCapture1Execute();
         });
     });
     commands.bind(Command::Sp19, [this] { Sp19Click(); });

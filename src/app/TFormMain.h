@@ -21,6 +21,7 @@ class QWidget;
 
 namespace capture {
 class CaptureCommands;
+class ScrollCaptureCommand;
 class TASGScreenCapture;
 class TDelayDlg;
 } // namespace capture
@@ -147,6 +148,7 @@ private:
     workspace::ImageWorkspace* pages_ = nullptr;
     capture::TASGScreenCapture* capture_ = nullptr;
     capture::CaptureCommands* captureCommands_ = nullptr;
+    capture::ScrollCaptureCommand* scrollCapture_ = nullptr;
     capture::TDelayDlg* delayDlg_ = nullptr;
     UpdateCheck* updateCheck_ = nullptr;
     std::unique_ptr<data::Database> database_;

@@ -153,8 +153,8 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     EXPECT_EQ(menuCaptions(menus[1]->menu()),
               (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우",
                            "윈도우를 클릭하여", "-", "익스플로러 도큐먼트", "Html 파일 불러내어",
-                           "외부에서 핫키로 캡쳐", "-", "캡쳐 영역 다시 캡쳐", "-", "화면 녹화 (시작/중지)",
-                           "-", "텍스트 추출", "영역의 텍스트를 클립보드로"}));
+                           "외부에서 핫키로 캡쳐", "-", "캡쳐 영역 다시 캡쳐", "-", "스크롤캡쳐",
+                           "화면 녹화 (시작/중지)", "-", "텍스트 추출", "영역의 텍스트를 클립보드로"}));
     EXPECT_EQ(menuCaptions(menus[4]->menu()),
               (QStringList{"Veltrane 안내", "-", "Pixora 사용안내", "Pixora 기능소개", "-", "바로 종료",
                            "작업 종료"}));
