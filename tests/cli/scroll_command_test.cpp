@@ -7,12 +7,12 @@
 
 namespace {
 
-struct Run {
+struct PixoraRun {
     int status = -1;
     QString errors;
 };
 
-Run runPixora(const QStringList& arguments) {
+PixoraRun runPixora(const QStringList& arguments) {
     QProcess p;
     p.start(QStringLiteral(PIXORA_COMMAND), arguments);
     p.waitForFinished(120000);
@@ -41,7 +41,7 @@ TEST(ScrollCommand, ScrollsTheGivenWindowIntoOneExactPicture) {
     ASSERT_FALSE(id.isEmpty());
 
     const QString out = dir.filePath("long.png");
-    const Run run = runPixora({"--capture", "scroll", "--window", id, "--output", out});
+    const PixoraRun run = runPixora({"--capture", "scroll", "--window", id, "--output", out});
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32),
               QImage(reference).convertToFormat(QImage::Format_RGB32));
@@ -50,7 +50,7 @@ TEST(ScrollCommand, ScrollsTheGivenWindowIntoOneExactPicture) {
 
     // A window that is not there: a message and status 1, no file.
     const QString none = dir.filePath("none.png");
-    const Run missing = runPixora({"--capture", "scroll", "--window", "0x7ffffff0", "--output", none});
+    const PixoraRun missing = runPixora({"--capture", "scroll", "--window", "0x7ffffff0", "--output", none});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.errors.contains("0x7ffffff0")) << missing.errors.toStdString();
     EXPECT_FALSE(QFile::exists(none));
@@ -60,7 +60,7 @@ TEST(ScrollCommand, WrongUseOfTheWindowOption) {
     for (const QStringList& args : {QStringList{"--capture", "scroll", "--window", "abc"},
                                     QStringList{"--capture", "scroll", "--window", "0"},
                                     QStringList{"--capture", "screen", "--window", "0x400001"}}) {
-        const Run run = runPixora(args);
+        const PixoraRun run = runPixora(args);
         EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains("--window")) << run.errors.toStdString();
     }

@@ -17,7 +17,6 @@ namespace capture {
 // one tall picture on a new image page. A small window beside the area shows the height so far; Esc or
 // a click stops and keeps what was captured.
 class ScrollCaptureCommand : public QObject {
-    Q_OBJECT
 public:
     ScrollCaptureCommand(workspace::ImageWorkspace& pages, QWidget* mainWindow, QObject* parent = nullptr);
 
