@@ -32,6 +32,8 @@ const char* pictureName(Command command) {
         return "capture-pick";
     case Command::Sp15:
         return "capture-web";
+    case Command::ScrollCapture1Execute:
+        return "capture-scroll";
     case Command::Sp16:
         return "capture-html";
     case Command::Sp17:
