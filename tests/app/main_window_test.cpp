@@ -180,7 +180,7 @@ TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
                 qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
         }
     }
-    EXPECT_EQ(items, 28 + 15); // the mark-up menu: edit mode, thirteen tools, pinning
+    EXPECT_EQ(items, 29 + 15); // the mark-up menu: edit mode, thirteen tools, pinning
     EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 
