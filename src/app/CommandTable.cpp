@@ -212,7 +212,8 @@ QString commandName(Command command) {
                                                      "TextExtract1Execute",
                                                      "AreaText1Execute",
                                                      "RecordScreen1Execute",
-                                                     "ScrollCapture1Execute"};
+                                                     "ScrollCapture1Execute",
+                                                     "History1Execute"};
     const int i = static_cast<int>(command);
     return i >= 0 && i < kCommandCount ? QString::fromLatin1(names[i]) : QString();
 }

@@ -64,6 +64,8 @@ enum class Command : int {
     RecordScreen1Execute,
     // Scrolling capture of a window or an area (Shift+F12).
     ScrollCapture1Execute,
+    // The capture history window "캡쳐 기록" ("캡쳐하기").
+    History1Execute,
     Count
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::Count);

@@ -2,7 +2,12 @@
 #include "app/TFormMain.h"
 #include "capture/CaptureCommands.h"
 #include "capture/TASGScreenCapture.h"
+#include "core/MessagePort.h"
+#include "text/CaptureHistory.h"
+#include "text/THistoryForm.h"
 #include "text/TextCommands.h"
+#include "workspace/ImagePage.h"
+#include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
 
 #include <QAction>
@@ -10,6 +15,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 namespace app {
 
@@ -66,13 +72,56 @@ void bindTextCommands(TFormMain& form) {
                      [&form] { form.runCommand(Command::AreaText1Execute); });
     form.addAction(areaText);
 
+    // The capture history: every capture of a capture command is recorded with the key that names it
+    // when the page is saved; reading its text and keeping the cache within bounds happen off this thread.
+    auto* history = new text::CaptureHistory(&form);
+    history->setObjectName(QStringLiteral("CaptureHistory"));
+    QObject::connect(&form.pages(), &workspace::ImageWorkspace::pageCaptured, history,
+                     [history](workspace::ImagePage* page, const QString& kind) {
+                         const QString key = history->record(page->image()->picture().image(), kind);
+                         page->setProperty("historyKey", key);
+                     });
+    QObject::connect(&form.pages(), &workspace::ImageWorkspace::pageSaved, history,
+                     [history](workspace::ImagePage* page, const QString& path) {
+                         history->addFile(page->property("historyKey").toString(), path);
+                     });
+    QObject::connect(
+        history, &text::CaptureHistory::problem, &form,
+        [&form](const QString& message) { core::showMessage(&form, message, core::Icon::Warning); },
+        Qt::QueuedConnection);
+    history->start();
+    auto* historyForm = new QPointer<text::THistoryForm>();
+    QObject::connect(&form, &QObject::destroyed, [historyForm] { delete historyForm; });
+    form.commands.bind(Command::History1Execute, [&form, history, historyForm] {
+        if (!*historyForm) {
+            *historyForm = new text::THistoryForm(*history, &form);
+            QObject::connect(*historyForm, &text::THistoryForm::openRequested, &form,
+                             [&form](const QImage& picture) {
+                                 form.showImagesTab();
+                                 form.pages().NewImagePage();
+                                 form.pages().FillImagePage(picture, 0);
+                             });
+        }
+        (*historyForm)->refresh();
+        (*historyForm)->show();
+        (*historyForm)->raise();
+        (*historyForm)->activateWindow();
+    });
+    auto* historyAction = new QAction(QStringLiteral("캡쳐 기록"), &form);
+    historyAction->setObjectName(QStringLiteral("History1"));
+    historyAction->setStatusTip(QStringLiteral("|지난 캡쳐를 그 안의 글자로 찾기"));
+    QObject::connect(historyAction, &QAction::triggered, &form,
+                     [&form] { form.runCommand(Command::History1Execute); });
+
     if (QMenu* captureMenu = form.menuBar()->findChild<QMenu*>(QStringLiteral("캡쳐하기"))) {
         captureMenu->addSeparator();
         captureMenu->addAction(extract);
         captureMenu->addAction(areaText);
+        captureMenu->addAction(historyAction);
     }
     form.menuItems.insert(extract->objectName(), extract);
     form.menuItems.insert(areaText->objectName(), areaText);
+    form.menuItems.insert(historyAction->objectName(), historyAction);
     QMenu* popup = form.pages().PopupMenu1();
     popup->addSeparator();
     popup->addAction(extract);

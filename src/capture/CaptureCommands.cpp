@@ -21,7 +21,7 @@ CaptureCommands::CaptureCommands(TASGScreenCapture& capture, workspace::ImageWor
     , mainWindow_(mainWindow)
     , delayDlg_(delayDlg) {}
 
-void CaptureCommands::runCapture(CaptureResult (TASGScreenCapture::*grab)(), int icon) {
+void CaptureCommands::runCapture(CaptureResult (TASGScreenCapture::*grab)(), int icon, const QString& kind) {
     pages_.NewImagePage();
     const CaptureResult result = (capture_.*grab)();
     if (result.kind == CaptureResult::Kind::Failed) {
@@ -33,16 +33,17 @@ void CaptureCommands::runCapture(CaptureResult (TASGScreenCapture::*grab)(), int
         return;
     }
     pages_.FillImagePage(result.bitmap, icon);
+    pages_.announceCapture(kind);
 }
 
 void CaptureCommands::CaptureDesktop1Execute() {
-    runCapture(&TASGScreenCapture::GrabDesktop, 0);
+    runCapture(&TASGScreenCapture::GrabDesktop, 0, QStringLiteral("screen"));
 }
 void CaptureCommands::CaptureArea1Execute() {
-    runCapture(&TASGScreenCapture::GrabArea, 2);
+    runCapture(&TASGScreenCapture::GrabArea, 2, QStringLiteral("area"));
 }
 void CaptureCommands::CaptureObject1Execute() {
-    runCapture(&TASGScreenCapture::GrabPickedWindow, 3);
+    runCapture(&TASGScreenCapture::GrabPickedWindow, 3, QStringLiteral("pick"));
 }
 
 void CaptureCommands::CaptureActive1Execute() {
@@ -56,6 +57,7 @@ void CaptureCommands::CaptureActive1Execute() {
         return;
     }
     pages_.FillImagePage(result.bitmap, 1);
+    pages_.announceCapture(QStringLiteral("window"));
 }
 
 void CaptureCommands::runAwayFromEdge(const std::function<void()>& capture) {

@@ -42,7 +42,7 @@ public:
     static bool needsEdgeMove(int left, int screenWidth) { return left > screenWidth - 420 || left < -80; }
 
 private:
-    void runCapture(CaptureResult (TASGScreenCapture::*grab)(), int icon);
+    void runCapture(CaptureResult (TASGScreenCapture::*grab)(), int icon, const QString& kind);
 
     TASGScreenCapture& capture_;
     workspace::ImageWorkspace& pages_;

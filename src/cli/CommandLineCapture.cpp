@@ -15,6 +15,7 @@
 #include "platform/DisplayCheck.h"
 #include "platform/Platform.h"
 #include "platform/WaylandScreenGrabber.h"
+#include "text/CaptureHistory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,16 @@ void initializeAppDir(const CaptureOptions& options) {
         core::AppPaths::initialize({QString(), QStringLiteral("--app-dir"), options.appDir}, QString());
     else
         core::AppPaths::initialize({QString()}, programDir());
+}
+
+// Keeps the capture in the capture history; its text is read later by the window program. The capture
+// itself has succeeded already, so a history that cannot be written is only mentioned.
+void keepInHistory(const CaptureOptions& options, const QImage& picture, const QStringList& files) {
+    initializeAppDir(options);
+    QString error;
+    if (!text::CaptureHistory::recordNow(picture, QStringLiteral("command"), files, &error) &&
+        !error.isEmpty())
+        std::fprintf(stderr, "pixora: %s\n", qUtf8Printable(error));
 }
 
 // A date-stamped name in the picture folder that no file holds yet: two captures in one second
@@ -199,6 +210,7 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         // An early end keeps the part up to there: it is saved, and the status says it is not all.
         const int saved = savePicture(picture, options, path, format);
         if (saved != kExitOk) return saved;
+    keepInHistory(options, picture, options.toStdout ? QStringList() : QStringList{path});
         if (!why.isEmpty()) return fail(kExitFailed, why);
         return kExitOk;
     }
@@ -241,11 +253,13 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
     }
 
     if (!savesPicture) {
+        keepInHistory(options, picture, {});
         if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
         return printTextOf(picture);
     }
     const int saved = savePicture(picture, options, path, format);
     if (saved != kExitOk) return saved;
+    keepInHistory(options, picture, options.toStdout ? QStringList() : QStringList{path});
     if (options.clipboard && !handOverToClipboardKeeper(picture, &why)) return fail(kExitFailed, why);
     if (options.text) return printTextOf(picture);
     return kExitOk;

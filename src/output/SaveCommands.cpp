@@ -73,6 +73,7 @@ SaveOutcome SaveCommands::FileSaveAs1Execute() {
             // be written costs only that offer; the picture itself is saved.
             outcome = SaveOutcome::Saved;
             (void)workspace::annotate::writeSidecar(page->image(), path, bytes);
+            pages_.announceSaved(page, QFileInfo(path).absoluteFilePath());
         }
         if (!page) return outcome;
         const QFileInfo info(path);

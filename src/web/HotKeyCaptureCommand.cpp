@@ -62,6 +62,7 @@ void HotKeyCaptureCommand::Sp17Click() {
     }
     pages_.NewImagePage();
     pages_.FillImagePage(*picture, kPageIcon);
+    pages_.announceCapture(QStringLiteral("hotkey"));
 }
 
 std::optional<QImage> HotKeyCaptureCommand::RunHotKeyCapture(bool includePointer) {

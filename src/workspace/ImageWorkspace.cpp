@@ -169,6 +169,14 @@ void ImageWorkspace::FillImagePage(const QImage& bitmap, int icon) {
     ApplyZoom();
 }
 
+void ImageWorkspace::announceCapture(const QString& kind) {
+    if (ImagePage* page = activePage()) emit pageCaptured(page, kind);
+}
+
+void ImageWorkspace::announceSaved(ImagePage* page, const QString& path) {
+    if (page) emit pageSaved(page, path);
+}
+
 void ImageWorkspace::EnableImageActions() {
     const bool any = pageCount() > 0;
     for (QAction* a : pageActions_)

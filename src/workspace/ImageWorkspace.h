@@ -118,7 +118,15 @@ public:
     bool BandShown = false;
     SelectionRect SelRect;
 
+    // A capture command filled the active page with a capture of `kind` ("screen", "area", "window",
+    // "pick", "hotkey"); pages from web pages, the clipboard and files are no captures.
+    void announceCapture(const QString& kind);
+    // The active page was saved as `path`.
+    void announceSaved(ImagePage* page, const QString& path);
+
 signals:
+    void pageCaptured(workspace::ImagePage* page, const QString& kind);
+    void pageSaved(workspace::ImagePage* page, const QString& path);
     // The image control of a page was double-clicked (after the full-screen view closed).
     void imageDoubleClicked(workspace::ImageView* image);
     void imageMousePressed(workspace::ImageView* image, QMouseEvent* event);
