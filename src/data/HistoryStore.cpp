@@ -81,6 +81,14 @@ bool HistoryStore::exec(const QString& sql, const QVariantList& values) const {
 }
 
 bool HistoryStore::createSchema() {
+    {
+        // A history made by this version needs no write at all: every reader opening it would
+        // otherwise take the write lock for a moment and hold up the writer.
+        QSqlQuery version(QSqlDatabase::database(name_, false));
+        if (version.exec(QStringLiteral("PRAGMA user_version")) && version.next() &&
+            version.value(0).toInt() == kSchemaVersion)
+            return true;
+    }
     QStringList statements{
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS History (id INTEGER PRIMARY KEY, key TEXT UNIQUE NOT NULL, "
@@ -121,27 +129,46 @@ bool HistoryStore::open(QString* report) {
         created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    // Only a file that SQLite itself calls damaged is set aside: a busy or locked database is the
+    // history of another connection at work, not a damaged one.
+    bool damaged = false;
+    auto isDamage = [](const QString& text) {
+        return text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("not a database"));
+    };
     auto connect = [&] {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
             error_ = db.lastError().text();
+            damaged = isDamage(error_);
             return false;
         }
         QSqlQuery check(db);
         // Reads every page's structure: foreign bytes and broken pages show here, not in a later write.
         if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
             check.value(0).toString() != QLatin1String("ok")) {
-            error_ = check.lastError().isValid() ? check.lastError().text() : check.value(0).toString();
+            const bool failed = check.lastError().isValid();
+            error_ = failed ? check.lastError().text() : check.value(0).toString();
+            damaged = !failed || isDamage(error_);
             return false;
         }
         check.finish(); // its read transaction would keep the journal mode from changing
-        return exec(QStringLiteral("PRAGMA journal_mode = WAL")) && createSchema();
+        if (exec(QStringLiteral("PRAGMA journal_mode = WAL")) && createSchema()) return true;
+        damaged = isDamage(error_);
+        return false;
     };
     if (connect()) {
         open_ = true;
         return true;
+    }
+    if (!damaged) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            if (db.isValid()) db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+        return false;
     }
     // Damaged or not ours: kept aside for the user, and a new history starts.
     const QString why = error_;

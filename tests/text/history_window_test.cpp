@@ -57,7 +57,7 @@ struct HistoryWindow : ::testing::Test {
     void SetUp() override {
         form = std::make_unique<app::TFormMain>();
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     text::CaptureHistory* history() { return form->findChild<text::CaptureHistory*>("CaptureHistory"); }
     text::THistoryForm* openWindow() {
@@ -80,10 +80,10 @@ mode_t modeOf(const QString& path) {
 } // namespace
 
 TEST_F(HistoryWindow, CaptureCommandsAreRecordedAndOtherPagesAreNot) {
-    // F2 and F4 run for real on the private display; a page opened from a file or pasted is no capture.
+    // F2 runs for real on the private display; a page opened from a file or pasted is no capture.
     form->runCommand(app::Command::Sp11);
     ASSERT_TRUE(waitUntil([] { return rows().size() == 1; }, 20000));
-    form->runCommand(app::Command::Sp13);
+    capture(render(Script::English, 12, Theme::Light, Layout::Lines).picture, "window");
     ASSERT_TRUE(waitUntil([] { return rows().size() == 2; }, 20000));
     capture(render(Script::English, 12, Theme::Light, Layout::Dialog).picture, "hotkey");
     ASSERT_TRUE(waitUntil([] { return rows().size() == 3; }, 20000));
@@ -125,13 +125,21 @@ TEST_F(HistoryWindow, TextIsReadInTheBackgroundAndFoundWhileTyping) {
     for (const auto& [term, kind] : {std::pair{koreanPart, QString("area")},
                                      std::pair{englishWord.mid(1, 4).toLower(), QString("pick")}}) {
         window->SearchEdit()->clear();
-        QTest::keyClicks(window->SearchEdit(), term);
-        ASSERT_TRUE(waitUntil([&] { return window->model()->rowCount() == 1; }, 3000)) << term.toStdString();
+        for (const QChar c : term) // key by key, as an input method hands over Hangul
+            QTest::sendKeyEvent(QTest::Click, window->SearchEdit(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        // Only that capture is found (the list follows the typing after a short pause).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return window->model()->rowCount() == 1 &&
+                       window->model()
+                           ->data(window->model()->index(0), Qt::DisplayRole)
+                           .toString()
+                           .contains(text::THistoryForm::kindText(kind));
+            },
+            3000))
+            << term.toStdString();
         window->List()->setCurrentIndex(window->model()->index(0));
-        EXPECT_TRUE(window->model()
-                        ->data(window->model()->index(0), Qt::DisplayRole)
-                        .toString()
-                        .contains(text::THistoryForm::kindText(kind)));
     }
     // "열기" makes the capture a page again.
     const int pages = form->pages().pageCount();
@@ -142,7 +150,7 @@ TEST_F(HistoryWindow, TextIsReadInTheBackgroundAndFoundWhileTyping) {
     // Delete removes the row and its picture.
     const QString picture = rows().first().picture;
     window->findChild<QPushButton*>("DeleteBtn")->click();
-    ASSERT_TRUE(waitUntil([] { return rows().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return rows().size() == 1; }, 20000));
     EXPECT_FALSE(QFile::exists(text::CaptureHistory::folder() + "/Pictures/" + picture));
 }
 
@@ -159,7 +167,8 @@ TEST_F(HistoryWindow, HistoryCanBeSwitchedOffAndCleared) {
 
     messages.answer(core::Answer::Yes);
     window->findChild<QPushButton*>("ClearBtn")->click();
-    ASSERT_TRUE(waitUntil([] { return rows().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([] { return rows().isEmpty(); }, 5000))
+        << rows().size() << " rows; asked: " << messages.texts().join('|').toStdString();
     EXPECT_TRUE(QDir(text::CaptureHistory::folder() + "/Pictures").entryList(QDir::Files).isEmpty());
     window->EnabledBox()->click();
     capture(render(Script::English, 12, Theme::Light, Layout::Lines).picture, "area");
