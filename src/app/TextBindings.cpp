@@ -39,6 +39,23 @@ QIcon textPicture(bool area) {
     return QIcon(pixmap);
 }
 
+// Menu picture of the capture history: a small stack of pictures with a clock hand.
+QIcon historyPicture() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(120, 120, 120));
+    p.fillRect(4, 0, 11, 9, QColor(210, 225, 245));
+    p.drawRect(4, 0, 11, 9);
+    p.fillRect(1, 3, 11, 9, QColor(250, 250, 250));
+    p.drawRect(1, 3, 11, 9);
+    p.setPen(QColor(30, 120, 60));
+    p.drawEllipse(8, 8, 7, 7);
+    p.drawLine(11, 9, 11, 12);
+    p.drawLine(11, 12, 13, 12);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 void bindTextCommands(TFormMain& form) {
@@ -109,6 +126,7 @@ void bindTextCommands(TFormMain& form) {
     });
     auto* historyAction = new QAction(QStringLiteral("캡쳐 기록"), &form);
     historyAction->setObjectName(QStringLiteral("History1"));
+    historyAction->setIcon(historyPicture());
     historyAction->setStatusTip(QStringLiteral("|지난 캡쳐를 그 안의 글자로 찾기"));
     QObject::connect(historyAction, &QAction::triggered, &form,
                      [&form] { form.runCommand(Command::History1Execute); });

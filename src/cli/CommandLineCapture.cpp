@@ -210,7 +210,7 @@ int runCommandLine(int& argc, char** argv, InteractiveGrab interactive) {
         // An early end keeps the part up to there: it is saved, and the status says it is not all.
         const int saved = savePicture(picture, options, path, format);
         if (saved != kExitOk) return saved;
-    keepInHistory(options, picture, options.toStdout ? QStringList() : QStringList{path});
+        keepInHistory(options, picture, options.toStdout ? QStringList() : QStringList{path});
         if (!why.isEmpty()) return fail(kExitFailed, why);
         return kExitOk;
     }

@@ -150,11 +150,12 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     EXPECT_EQ(menuCaptions(menus[0]->menu()),
               (QStringList{"그림파일 열기", "개별 창 닫기", "모든 창 닫기", "그림파일로 개별 저장", "-",
                            "클립보드로 복사", "클립보드 가져오기"}));
-    EXPECT_EQ(menuCaptions(menus[1]->menu()),
-              (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우",
-                           "윈도우를 클릭하여", "-", "익스플로러 도큐먼트", "Html 파일 불러내어",
-                           "외부에서 핫키로 캡쳐", "-", "캡쳐 영역 다시 캡쳐", "-", "스크롤캡쳐",
-                           "화면 녹화 (시작/중지)", "-", "텍스트 추출", "영역의 텍스트를 클립보드로"}));
+    EXPECT_EQ(
+        menuCaptions(menus[1]->menu()),
+        (QStringList{"윈도우의 화면 전체", "영역을 지정하여", "활성화된 개별 윈도우", "윈도우를 클릭하여",
+                     "-", "익스플로러 도큐먼트", "Html 파일 불러내어", "외부에서 핫키로 캡쳐", "-",
+                     "캡쳐 영역 다시 캡쳐", "-", "스크롤캡쳐", "화면 녹화 (시작/중지)", "-", "텍스트 추출",
+                     "영역의 텍스트를 클립보드로", "캡쳐 기록"}));
     EXPECT_EQ(menuCaptions(menus[4]->menu()),
               (QStringList{"Veltrane 안내", "-", "Pixora 사용안내", "Pixora 기능소개", "-", "바로 종료",
                            "작업 종료"}));
@@ -180,7 +181,7 @@ TEST_F(MainWindow, EveryMenuItemCarriesItsOwnSmallPicture) {
                 qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
         }
     }
-    EXPECT_EQ(items, 29 + 15); // the mark-up menu: edit mode, thirteen tools, pinning
+    EXPECT_EQ(items, 30 + 15); // the mark-up menu: edit mode, thirteen tools, pinning
     EXPECT_EQ(pictures.size(), items) << "each item has a picture of its own";
 }
 
