@@ -152,6 +152,14 @@ public:
         emit owner_->changed();
     }
 
+    // The first open is the writer's, so a damaged database is set aside (and reported) once, here;
+    // the reader is woken only after that.
+    void startUp() {
+        if (!ensureOpen()) return;
+        prune();
+        emit owner_->changed();
+    }
+
     void prune() {
         if (!ensureOpen()) return;
         const TextSettings settings = TextSettings::load();
@@ -237,9 +245,7 @@ void CaptureHistory::start() {
     writerThread_.start();
     readerThread_.start(QThread::IdlePriority);
     QMetaObject::invokeMethod(
-        writer_, [w = writer_] { w->prune(); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        reader_, [r = reader_] { r->readPending(); }, Qt::QueuedConnection);
+        writer_, [w = writer_] { w->startUp(); }, Qt::QueuedConnection);
 }
 
 QString CaptureHistory::record(const QImage& picture, const QString& kind) {
