@@ -9,6 +9,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkDocument.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace app {
 
@@ -100,7 +103,15 @@ void bindTextCommands(TFormMain& form) {
                      });
     QObject::connect(&form.pages(), &workspace::ImageWorkspace::pageSaved, history,
                      [history](workspace::ImagePage* page, const QString& path) {
-                         history->addFile(page->property("historyKey").toString(), path);
+                         const QString key = page->property("historyKey").toString();
+                         history->addFile(key, path);
+                         // A page saved with a redaction replaces its capture in the history, so what
+                         // was hidden is neither kept nor found by its text.
+                         const auto* marks = workspace::annotate::MarkDocument::existing(page->image());
+                         if (marks &&
+                             std::any_of(marks->marks().begin(), marks->marks().end(),
+                                         [](const workspace::annotate::Mark& m) { return m.isRedaction(); }))
+                             history->replacePicture(key, page->image()->picture().image());
                      });
     QObject::connect(
         history, &text::CaptureHistory::problem, &form,

@@ -11,6 +11,7 @@
 #include "workspace/ImagePage.h"
 #include "workspace/ImageView.h"
 #include "workspace/ImageWorkspace.h"
+#include "workspace/annotate/MarkDocument.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ QList<data::HistoryEntry> rows() {
     QList<data::HistoryEntry> all;
     if (!store.open()) return all;
     for (qint64 id : store.find({}))
-        all << *store.entry(id);
+        if (const std::optional<data::HistoryEntry> e = store.entry(id)) all << *e; // gone meanwhile: skipped
     return all;
 }
 
@@ -167,12 +168,46 @@ TEST_F(HistoryWindow, HistoryCanBeSwitchedOffAndCleared) {
 
     messages.answer(core::Answer::Yes);
     window->findChild<QPushButton*>("ClearBtn")->click();
-    ASSERT_TRUE(waitUntil([] { return rows().isEmpty(); }, 5000))
+    // The rows go first, their pictures right after.
+    ASSERT_TRUE(waitUntil(
+        [] {
+            return rows().isEmpty() &&
+                   QDir(text::CaptureHistory::folder() + "/Pictures").entryList(QDir::Files).isEmpty();
+        },
+        5000))
         << rows().size() << " rows; asked: " << messages.texts().join('|').toStdString();
-    EXPECT_TRUE(QDir(text::CaptureHistory::folder() + "/Pictures").entryList(QDir::Files).isEmpty());
     window->EnabledBox()->click();
     capture(render(Script::English, 12, Theme::Light, Layout::Lines).picture, "area");
     ASSERT_TRUE(waitUntil([] { return rows().size() == 1; }, 20000));
+}
+
+TEST_F(HistoryWindow, PageSavedWithARedactionReplacesItsCaptureAndText) {
+    const Sample english = render(Script::English, 12, Theme::Light, Layout::Dialog);
+    QSignalSpy read(history(), &text::CaptureHistory::textRead);
+    capture(english.picture, "area");
+    ASSERT_TRUE(waitUntil([&] { return read.size() == 1; }, 120000));
+    const data::HistoryEntry before = rows().first();
+    ASSERT_FALSE(before.words.trimmed().isEmpty());
+
+    // The whole page pixelated, then saved.
+    workspace::annotate::MarkDocument* marks =
+        workspace::annotate::MarkDocument::of(form->pages().activePage()->image());
+    workspace::annotate::Mark hide;
+    hide.kind = workspace::annotate::MarkKind::Pixelate;
+    hide.width = 16;
+    hide.points = {QPointF(0, 0), QPointF(english.picture.width(), english.picture.height())};
+    hide.id = marks->nextId();
+    marks->change({hide});
+    const QString file = appDir.path() + "/saved.png";
+    form->pages().announceSaved(form->pages().activePage(), file);
+
+    ASSERT_TRUE(waitUntil([&] { return read.size() == 2; }, 120000));
+    const data::HistoryEntry after = rows().first();
+    EXPECT_EQ(after.key, before.key);
+    EXPECT_NE(after.picture, before.picture);
+    EXPECT_FALSE(QFile::exists(text::CaptureHistory::folder() + "/Pictures/" + before.picture));
+    EXPECT_EQ(after.files, QStringList{file});
+    EXPECT_FALSE(after.words.contains(before.words.trimmed().left(8))) << after.words.toStdString();
 }
 
 TEST(HistoryStart, DamagedHistoryDatabaseIsReportedAndTheProgramStarts) {
