@@ -1,5 +1,7 @@
 #include "core/plain/FileWrite.h"
 
+#include "core/plain/StreamWrite.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,34 +20,8 @@ namespace core {
 
 namespace {
 
-std::string systemReason(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-        return "디스크 공간이 부족합니다";
-    case EDQUOT:
-        return "디스크 사용 한도를 넘었습니다";
-    case EACCES:
-    case EPERM:
-        return "쓰기 권한이 없습니다";
-    case EROFS:
-        return "읽기 전용 디스크입니다";
-    case ENOENT:
-    case ENOTDIR:
-        return "폴더가 없습니다";
-    case EISDIR:
-        return "같은 이름의 폴더가 있습니다";
-    case EIO:
-        return "디스크 입출력 오류입니다";
-    case ENAMETOOLONG:
-        return "파일 이름이 너무 깁니다";
-    default:
-        return "시스템 오류 " + std::to_string(error) + ": " + std::strerror(error);
-    }
-}
-
 FileWriteResult failed(const char* step, int error) {
-    return {false, std::string(step) + " (" + systemReason(error) + ")"};
+    return {false, std::string(step) + " (" + fileErrorReason(error) + ")"};
 }
 
 FileWriteResult refused(const std::string& reason) {
