@@ -55,7 +55,7 @@ check() {
 }
 check "--capture " pixora --cap
 check "--clipboard " pixora --cl
-check "area pick screen window " pixora --capture ""
+check "area pick screen scroll window " pixora --capture ""
 check "window " pixora --capture w
 check "pick " pixora --capture = p
 check "pick " pixora --capture=p
