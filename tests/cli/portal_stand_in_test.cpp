@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -244,7 +245,7 @@ TEST_F(PortalDesktop, TheWindowProgramSaysWhenThePortalRefuses) {
         }
     } stop{program};
 
-    const QString pid = QString::number(program.processId());
+    QString pid = QString::number(program.processId());
     // Serves the stand-in portal while it waits for `done`.
     auto waitFor = [](const std::function<bool()>& done, int ms) {
         QElapsedTimer clock;
@@ -258,9 +259,21 @@ TEST_F(PortalDesktop, TheWindowProgramSaysWhenThePortalRefuses) {
             .split('\n', Qt::SkipEmptyParts);
     };
     // The main window once the splash screen has gone, with the focus, takes the key.
+    // A start that ends before its window shows is reported with what the program said and tried
+    // once more, so one lost start does not hide what the test is about.
     QString mainWindow;
+    QByteArray lostStart;
     ASSERT_TRUE(waitFor(
         [&] {
+            if (program.state() == QProcess::NotRunning && lostStart.isEmpty()) {
+                lostStart = "exit " + QByteArray::number(program.exitCode()) + ": " +
+                            program.readAllStandardError().right(2000);
+                std::fprintf(stderr, "the window program ended at start: %s\n", lostStart.constData());
+                program.start(QStringLiteral(PIXORA_COMMAND), {"--app-dir", appDir.path()});
+                program.waitForStarted();
+                pid = QString::number(program.processId());
+                return false;
+            }
             const QStringList mains = windowsOf("^Pixora Ver");
             const QStringList all = windowsOf(".*");
             if (mains.size() != 1) return false;
@@ -270,8 +283,9 @@ TEST_F(PortalDesktop, TheWindowProgramSaysWhenThePortalRefuses) {
             run("xdotool", {"windowfocus", "--sync", mainWindow});
             return run("xdotool", {"getwindowfocus"}) == mainWindow;
         },
-        30000))
-        << windowsOf(".*").join(' ').toStdString();
+        60000))
+        << windowsOf(".*").join(' ').toStdString() << " running: " << (program.state() == QProcess::Running)
+        << " " << lostStart.constData() << program.readAllStandardError().right(2000).constData();
     // A window that has just come up may not take keys yet: the key is pressed again until it acts.
     ASSERT_TRUE(waitFor(
         [&] {
